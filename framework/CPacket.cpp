@@ -1,0 +1,92 @@
+#include "CPacket.h"
+
+#include <QIODevice>
+#include <QtEndian>
+
+#include <cstring>
+
+namespace {
+const char kMagic[] = {0x12, 0x01, 0x18};
+constexpr int kMagicSize = 3;
+constexpr int kHeaderSize = kMagicSize + 2;
+constexpr quint32 kTypeFieldSize = 4;
+// A packet larger than this is taken for corruption, not read.
+constexpr quint32 kMaxPacketSize = 64 * 1024 * 1024;
+
+bool writeLittleEndian32(QIODevice *device, quint32 value)
+{
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    return device->write(bytes, 4) == 4;
+}
+
+bool readLittleEndian32(QIODevice *device, quint32 &value)
+{
+    char bytes[4];
+    if (device->read(bytes, 4) != 4)
+        return false;
+    value = qFromLittleEndian<quint32>(bytes);
+    return true;
+}
+} // namespace
+
+void CPacket::setPacket(quint32 type, int length, const char *bytes)
+{
+    m_type = type;
+    m_bytes = (bytes && length > 0) ? QByteArray(bytes, length) : QByteArray();
+}
+
+bool CPacket::SerializePackets(QIODevice *device, const std::vector<CPacket> &packets,
+                               RawFileType fileType)
+{
+    const char header[kHeaderSize] = {kMagic[0], kMagic[1], kMagic[2], char(fileType.first),
+                                      char(fileType.second)};
+    if (device->write(header, kHeaderSize) != kHeaderSize)
+        return false;
+    for (const CPacket &packet : packets) {
+        if (!writeLittleEndian32(device, kTypeFieldSize + quint32(packet.length())) ||
+            !writeLittleEndian32(device, packet.type()) ||
+            device->write(packet.bytes()) != packet.length())
+            return false;
+    }
+    return true;
+}
+
+bool CPacket::DeserializePackets(QIODevice *device, std::vector<CPacket> &packets,
+                                 RawFileType fileType)
+{
+    packets.clear();
+    char header[kHeaderSize];
+    if (device->read(header, kHeaderSize) != kHeaderSize ||
+        memcmp(header, kMagic, kMagicSize) != 0 || quint8(header[3]) != fileType.first ||
+        quint8(header[4]) != fileType.second)
+        return false;
+
+    std::vector<CPacket> read;
+    while (!device->atEnd()) {
+        quint32 size = 0;
+        quint32 type = 0;
+        if (!readLittleEndian32(device, size) || size < kTypeFieldSize || size > kMaxPacketSize ||
+            !readLittleEndian32(device, type))
+            return false;
+        const quint32 length = size - kTypeFieldSize;
+        if (!device->isSequential() && device->bytesAvailable() < qint64(length))
+            return false;
+        QByteArray bytes = device->read(length);
+        if (quint32(bytes.size()) != length)
+            return false;
+        read.emplace_back(type, std::move(bytes));
+    }
+    packets = std::move(read);
+    return true;
+}
+
+namespace Framework {
+
+void PacketList::add(const CPacket &packet)
+{
+    m_packets.push_back(packet);
+    m_total += packet.length();
+}
+
+} // namespace Framework

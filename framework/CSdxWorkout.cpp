@@ -1,0 +1,97 @@
+#include "CSdxWorkout.h"
+
+#include <QStringList>
+
+CSdxWorkout::CSdxWorkout() = default;
+CSdxWorkout::~CSdxWorkout() = default;
+
+CSdxWorkout::CSdxWorkout(const CSdxWorkout &other)
+    : m_time(other.m_time)
+    , m_duration(other.m_duration)
+    , m_distance(other.m_distance)
+    , m_comment(other.m_comment)
+    , m_sportType(other.m_sportType)
+    , m_athleteName(other.m_athleteName)
+    , m_athleteWeight(other.m_athleteWeight)
+    , m_prefix(other.m_prefix)
+    , m_suffix(other.m_suffix)
+    , m_notes(other.m_notes)
+    , m_device(other.m_device ? std::make_unique<CSdxDevice>(*other.m_device) : nullptr)
+    , m_samples(other.m_samples)
+    , m_segments(other.m_segments)
+    , m_events(other.m_events)
+    , m_summary(other.m_summary)
+{
+}
+
+QString CSdxWorkout::device() const
+{
+    if (!m_device)
+        return QStringLiteral("");
+    return QStringList({m_device->make(), m_device->model()}).join(QLatin1Char(' ')).trimmed();
+}
+
+void CSdxWorkout::setDevice(CSdxDevice *device)
+{
+    m_device.reset(device);
+}
+
+void CSdxWorkout::SamplesAppend(CSdxSample sample)
+{
+    m_samples.push_back(std::move(sample));
+}
+
+void CSdxWorkout::SamplesPopLast()
+{
+    if (!m_samples.empty())
+        m_samples.pop_back();
+}
+
+quint32 CSdxWorkout::ChannelMask() const
+{
+    quint32 mask = 0;
+    for (const CSdxSample &sample : m_samples)
+        mask |= sample.ChannelMask();
+    return mask;
+}
+
+QString CSdxWorkout::GetChannelMaskString() const
+{
+    using namespace SdxChannel;
+    static const struct
+    {
+        quint32 mask;
+        const char *name;
+    } names[] = {
+        {1u << Power, "Power"},
+        {1u << HeartRate, "HR"},
+        {1u << Cadence, "Cadence"},
+        {1u << Speed, "Speed"},
+        {1u << Torque, "Torque"},
+        {1u << Elevation, "Elevation"},
+        {1u << Distance, "Distance"},
+        {(1u << Latitude) | (1u << Longitude), "GPS"},
+        {1u << Temperature, "Temperature"},
+        {1u << PowerShare, "Balance"},
+    };
+    const quint32 mask = ChannelMask();
+    QStringList present;
+    for (const auto &entry : names) {
+        if (mask & entry.mask)
+            present.append(QLatin1String(entry.name));
+    }
+    return present.join(QStringLiteral(", "));
+}
+
+bool CSdxWorkout::operator==(const CSdxWorkout &other) const
+{
+    const bool sameDevice = (!m_device && !other.m_device) ||
+                            (m_device && other.m_device && *m_device == *other.m_device);
+    return sameDevice && m_time == other.m_time && m_duration == other.m_duration &&
+           m_distance == other.m_distance && m_comment == other.m_comment &&
+           m_sportType == other.m_sportType && m_athleteName == other.m_athleteName &&
+           m_athleteWeight == other.m_athleteWeight && m_prefix == other.m_prefix &&
+           m_suffix == other.m_suffix && m_notes == other.m_notes && m_samples == other.m_samples &&
+           m_segments == other.m_segments && m_events == other.m_events &&
+           m_summary == other.m_summary;
+}

@@ -1,0 +1,100 @@
+#include "SingleInstance.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLoggingCategory>
+#include <QTimer>
+#include <QWidget>
+
+Q_LOGGING_CATEGORY(lcInstance, "logbridge.instance", QtInfoMsg)
+
+namespace {
+// The end of a message is the sender's disconnect; a stuck sender is dropped after this.
+constexpr int kReceiveTimeoutMs = 5000;
+} // namespace
+
+SingleInstance::SingleInstance(const QString &key, QObject *parent)
+    : QObject(parent)
+    , m_key(key)
+    , m_lock(QDir::temp().filePath(key + QStringLiteral(".lock")))
+{
+    // A lock left by a process that died is recognised by its process id, whatever its age.
+    m_lock.setStaleLockTime(0);
+}
+
+SingleInstance::~SingleInstance() = default;
+
+QString SingleInstance::defaultKey(const QString &application)
+{
+    const QByteArray who = qgetenv("USER") + '\n' + QDir::homePath().toUtf8();
+    const QByteArray hash = QCryptographicHash::hash(who, QCryptographicHash::Sha1).toHex();
+    return application + QLatin1Char('-') + QString::fromLatin1(hash.left(16));
+}
+
+bool SingleInstance::isRunning()
+{
+    return !m_lock.isLocked() && !m_lock.tryLock(0);
+}
+
+bool SingleInstance::listen()
+{
+    if (m_server || !m_lock.isLocked())
+        return false;
+    // We hold the lock, so any server left under the key belongs to a dead process.
+    QLocalServer::removeServer(m_key);
+    m_server = std::make_unique<QLocalServer>();
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server.get(), &QLocalServer::newConnection, this, &SingleInstance::acceptConnection);
+    if (m_server->listen(m_key))
+        return true;
+    qCWarning(lcInstance) << "Unable to listen for other instances:" << m_server->errorString();
+    return false;
+}
+
+bool SingleInstance::sendMessage(const QString &message, int timeoutMs)
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_key);
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    socket.write(message.toUtf8());
+    if (!socket.waitForBytesWritten(timeoutMs))
+        return false;
+    socket.disconnectFromServer();
+    return socket.state() == QLocalSocket::UnconnectedState ||
+           socket.waitForDisconnected(timeoutMs);
+}
+
+void SingleInstance::acceptConnection()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        auto *buffer = new QByteArray;
+        connect(socket, &QLocalSocket::readyRead, socket,
+                [socket, buffer] { buffer->append(socket->readAll()); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket, buffer] {
+            buffer->append(socket->readAll());
+            const QString message = QString::fromUtf8(*buffer);
+            delete buffer;
+            socket->deleteLater();
+            activateWindow();
+            emit messageReceived(message);
+        });
+        // A sender that never hangs up is cut off; what it sent still counts.
+        QTimer *guard = new QTimer(socket);
+        guard->setSingleShot(true);
+        connect(guard, &QTimer::timeout, socket, &QLocalSocket::abort);
+        guard->start(kReceiveTimeoutMs);
+    }
+}
+
+void SingleInstance::activateWindow()
+{
+    if (!m_window)
+        return;
+    m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}

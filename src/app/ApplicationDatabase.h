@@ -1,0 +1,55 @@
+// The program's own persistent state in "application.dat": accounts, devices, settings.
+#pragma once
+
+#include <QMap>
+#include <QSqlDatabase>
+#include <QString>
+
+class QSqlQueryModel;
+class QSqlTableModel;
+
+class ApplicationDatabase
+{
+public:
+    using Settings = QMap<QString, QString>;
+
+    ApplicationDatabase();
+    ~ApplicationDatabase();
+    ApplicationDatabase(const ApplicationDatabase &) = delete;
+    ApplicationDatabase &operator=(const ApplicationDatabase &) = delete;
+
+    static QString connectionName();
+    static QString fileName();
+
+    // The named connection, opened when it is not open yet.
+    QSqlDatabase database();
+
+    // Opens the "application.dat" in folder and upgrades it; false when there is none or it
+    // does not open.
+    bool openDatabase(const QString &folder);
+    // Creates a new "application.dat" with the full schema; false when a working database is
+    // already there or the schema cannot be made. An existing file that does not open as a
+    // database is never deleted: it is moved aside and its new path is kept in
+    // movedAsidePath() so that the caller can tell the user.
+    bool createDatabase(const QString &folder);
+    QString movedAsidePath() const { return m_movedAsidePath; }
+
+    bool getUsers(QSqlQueryModel *model);
+    // An editable model on table "user" that writes only when submitted; the caller owns it.
+    QSqlTableModel *createUsersTableModel();
+    QString userPassword(const QString &userName);
+    QString findUserNoCase(const QString &userName);
+    bool setUser(const QString &userName, const QString &password);
+    void deleteAllUsers();
+    bool setDevice(int deviceId, const QString &manufacturer, const QString &model);
+    int getVersion(const QString &objectName);
+    bool setVersion(const QString &objectName, int version);
+    void loadSettings(const QString &section, Settings &values);
+    bool saveSettings(const QString &section, const Settings &values);
+
+    // The transform that turned version-1 stored passwords into plain text.
+    static QString convertVersion1Password(const QString &stored);
+
+private:
+    QString m_movedAsidePath;
+};
