@@ -312,6 +312,22 @@ private:
         return !m_xml.hasError();
     }
 
+    // Every <ext> child of the current element, handed on in order; other children are skipped.
+    template <typename Append> bool readExtensions(Append append)
+    {
+        while (m_xml.readNextStartElement()) {
+            if (m_xml.name() != QLatin1String("ext")) {
+                m_xml.skipCurrentElement();
+                continue;
+            }
+            std::optional<CSdxExtension> extension;
+            if (!readExtension(extension))
+                return false;
+            append(*extension);
+        }
+        return true;
+    }
+
     bool readDevice(CSdxWorkout &workout)
     {
         if (workout.sdxDevice())
@@ -324,16 +340,9 @@ private:
         if (!optionalNumber(attributes, QStringLiteral("interval"), interval))
             return false;
         device->setInterval(interval);
-        while (m_xml.readNextStartElement()) {
-            if (m_xml.name() != QLatin1String("ext")) {
-                m_xml.skipCurrentElement();
-                continue;
-            }
-            std::optional<CSdxExtension> extension;
-            if (!readExtension(extension))
-                return false;
-            device->ExtensionsAppend(*extension);
-        }
+        if (!readExtensions(
+                [&](const CSdxExtension &extension) { device->ExtensionsAppend(extension); }))
+            return false;
         if (m_xml.hasError())
             return false;
         workout.setDevice(device.release());
@@ -445,16 +454,9 @@ private:
                 return failAttribute("number", attribute.value(), name.toString());
             sample.AddValue(channel, value);
         }
-        while (m_xml.readNextStartElement()) {
-            if (m_xml.name() != QLatin1String("ext")) {
-                m_xml.skipCurrentElement();
-                continue;
-            }
-            std::optional<CSdxExtension> extension;
-            if (!readExtension(extension))
-                return false;
-            sample.ExtensionsAppend(*extension);
-        }
+        if (!readExtensions(
+                [&](const CSdxExtension &extension) { sample.ExtensionsAppend(extension); }))
+            return false;
         return !m_xml.hasError();
     }
 

@@ -126,6 +126,11 @@ void TestMainWindow::showsBrandingAndTheDeviceBox()
              QStringLiteral("Open Files"));
     QVERIFY(!window.findChild<QPushButton *>(QStringLiteral("btnSave"))->isEnabled());
     QVERIFY(!window.findChild<QPushButton *>(QStringLiteral("btnKioskFinished"))->isVisible());
+
+    // Lets anyone look at the window: LOGBRIDGE_SCREENSHOT_DIR=folder ctest -R tst_mainwindow
+    const QString screenshots = qEnvironmentVariable("LOGBRIDGE_SCREENSHOT_DIR");
+    if (!screenshots.isEmpty())
+        QVERIFY(window.grab().save(QDir(screenshots).filePath(QStringLiteral("main-window.png"))));
 }
 
 void TestMainWindow::remembersSelections()
