@@ -1,10 +1,12 @@
 #include "SingleInstance.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -13,6 +15,7 @@ Q_LOGGING_CATEGORY(lcInstance, "logbridge.instance", QtInfoMsg)
 namespace {
 // The end of a message is the sender's disconnect; a stuck sender is dropped after this.
 constexpr int kReceiveTimeoutMs = 5000;
+constexpr int kConnectRetryMs = 50;
 } // namespace
 
 SingleInstance::SingleInstance(const QString &key, QObject *parent)
@@ -55,16 +58,27 @@ bool SingleInstance::listen()
 
 bool SingleInstance::sendMessage(const QString &message, int timeoutMs)
 {
+    // The running instance may hold the lock but not listen yet while it starts, so keep
+    // trying until the time is up.
+    const QDeadlineTimer deadline(timeoutMs);
+    const auto remaining = [&deadline] {
+        return int(qMax<qint64>(0, deadline.remainingTime()));
+    };
     QLocalSocket socket;
-    socket.connectToServer(m_key);
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
+    for (;;) {
+        socket.connectToServer(m_key);
+        if (socket.waitForConnected(remaining()))
+            break;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(kConnectRetryMs);
+    }
     socket.write(message.toUtf8());
-    if (!socket.waitForBytesWritten(timeoutMs))
+    if (!socket.waitForBytesWritten(remaining()))
         return false;
     socket.disconnectFromServer();
     return socket.state() == QLocalSocket::UnconnectedState ||
-           socket.waitForDisconnected(timeoutMs);
+           socket.waitForDisconnected(remaining());
 }
 
 void SingleInstance::acceptConnection()

@@ -150,6 +150,10 @@ void TestStartup::messagesReachTheFirstInstance()
     QVERIFY(second.sendMessage(message, 5000));
     QVERIFY(received.wait(5000));
     QCOMPARE(received.first().first().toString(), message);
+
+    // Nobody listens under another key: the hand-off gives up when its time is up.
+    SingleInstance lonely(key + QStringLiteral("-nobody"));
+    QVERIFY(!lonely.sendMessage(message, 200));
 }
 
 void TestStartup::secondStartHandsOverAndExits()
