@@ -27,7 +27,7 @@ CSdxWorkout::CSdxWorkout(const CSdxWorkout &other)
 QString CSdxWorkout::device() const
 {
     if (!m_device)
-        return QStringLiteral("");
+        return QString();
     return QStringList({m_device->make(), m_device->model()}).join(QLatin1Char(' ')).trimmed();
 }
 

@@ -45,7 +45,7 @@ public:
     QString notes() const { return m_notes; }
     void setNotes(const QString &notes) { m_notes = notes; }
 
-    // "make model" of the recording device, or "" without one.
+    // "make model" of the recording device; a null string without one.
     QString device() const;
     CSdxDevice *sdxDevice() const { return m_device.get(); }
     // Takes ownership of the device, replacing any earlier one.

@@ -1,24 +1,47 @@
+// The program's main window: the account, device and port boxes, the device operations and the
+// workout queue.
 #include "CMainWindowImpl.h"
 
+#include "CWorkoutTableModel.h"
+#include "CWorkoutTableModelDelegate.h"
 #include "DataFolder.h"
 #include "DevicePluginInterface.h"
 #include "FirstRunSetup.h"
 #include "IBranding.h"
+#include "ProgressDlg.h"
+#include "QueueEntry.h"
+#include "QueueFolders.h"
+#include "USBDeviceChangeNotifier.h"
 #include "VLAppContext.h"
 #include "ui_MainWindow.h"
 
 #include <QCloseEvent>
+#include <QDate>
+#include <QDesktopServices>
 #include <QDir>
+#include <QDomDocument>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QLoggingCategory>
+#include <QMessageBox>
 #include <QSettings>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QUrl>
+
+#include <algorithm>
+#include <exception>
+
+Q_LOGGING_CATEGORY(lcMainWindow, "logbridge.mainwindow", QtInfoMsg)
 
 namespace {
 const QString kMainSection = QStringLiteral("MAIN");
 const QString kUserKey = QStringLiteral("user");
 const QString kDeviceKey = QStringLiteral("device");
 const QString kPortKey = QStringLiteral("port");
+const QString kProgramVersion = QStringLiteral("3.0.93.14");
+constexpr int kSportColumnWidth = 100;
+constexpr int kCommentColumnMinWidth = 150;
 
 // An override cursor for the length of a scope.
 class WaitCursor
@@ -34,6 +57,24 @@ int storedIndex(const ApplicationDatabase::Settings &settings, const QString &ke
     const int index = settings.value(key).toInt(&ok);
     return ok ? index : fallback;
 }
+
+// The widgets of a layout and of the layouts inside it.
+void collectWidgets(QLayout *layout, QList<QWidget *> &widgets)
+{
+    for (int index = 0; index < layout->count(); ++index) {
+        QLayoutItem *item = layout->itemAt(index);
+        if (QWidget *widget = item->widget())
+            widgets.append(widget);
+        else if (QLayout *inner = item->layout())
+            collectWidgets(inner, widgets);
+    }
+}
+
+void openAddress(const QString &address)
+{
+    if (!address.isEmpty() && !QDesktopServices::openUrl(QUrl(address)))
+        qCWarning(lcMainWindow) << "Cannot open" << address;
+}
 } // namespace
 
 CMainWindowImpl::CMainWindowImpl(QWidget *parent)
@@ -42,13 +83,17 @@ CMainWindowImpl::CMainWindowImpl(QWidget *parent)
     , m_dataFolder(DataFolder::path())
     , m_ui(std::make_unique<Ui::MainWindow>())
     , m_users(new QSqlQueryModel(this))
+    , m_usbNotifier(new USBDeviceChangeNotifier(this))
 {
     if (!openOrCreateDatabase())
         return;
 
     m_context.createSplash();
     setUpForm();
+    setUpQueueView();
+    connectControls();
 
+    showQueuedCount();
     m_context.showSplashMessage(tr("Loading Plugins..."));
     {
         WaitCursor wait;
@@ -62,9 +107,6 @@ CMainWindowImpl::CMainWindowImpl(QWidget *parent)
             &CMainWindowImpl::onDeviceChanged);
     connect(m_ui->cbDevicePort, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &CMainWindowImpl::onPortsChanged);
-    connect(m_ui->actionRefresh_Ports, &QAction::triggered, this,
-            &CMainWindowImpl::onActionRefreshPorts);
-    connect(m_ui->action_Quit, &QAction::triggered, this, &QWidget::close);
 
     fillBoxes(-1);
     applyOptions();
@@ -74,11 +116,19 @@ CMainWindowImpl::CMainWindowImpl(QWidget *parent)
     } else {
         m_ui->btnKioskFinished->hide();
     }
-    updateControls();
+    connect(m_usbNotifier, &USBDeviceChangeNotifier::onUSBDeviceChange, this,
+            &CMainWindowImpl::onActionRefreshPorts);
+    refreshQueueView();
     m_initialised = true;
 }
 
-CMainWindowImpl::~CMainWindowImpl() = default;
+CMainWindowImpl::~CMainWindowImpl()
+{
+    // The table view outlives this body; it must not see the entries go.
+    if (m_model)
+        m_model->setQueue(nullptr);
+    qDeleteAll(m_queue);
+}
 
 bool CMainWindowImpl::openOrCreateDatabase()
 {
@@ -110,9 +160,48 @@ void CMainWindowImpl::setUpForm()
     hintLayout->addWidget(m_hintLabel, 0, 0, Qt::AlignCenter);
 
     m_queuedCount = new QLabel(this);
+    m_queuedCount->setObjectName(QStringLiteral("lblQueuedFiles"));
     statusBar()->addWidget(m_queuedCount);
     m_ui->actionConfigure_Device->setEnabled(false);
     m_ui->actionClear_Device->setEnabled(false);
+    // Accounts, options and the update check come with their own dialogs; until then their
+    // entries stay disabled rather than doing nothing.
+    m_ui->actionEdit_Login_Accounts->setEnabled(false);
+    m_ui->actionOptions->setEnabled(false);
+    m_ui->actionCheck_for_Updates->setEnabled(false);
+}
+
+void CMainWindowImpl::setUpQueueView()
+{
+    m_model = new CWorkoutTableModel(this);
+    m_model->setQueue(&m_queue);
+    m_delegate = new CWorkoutTableModelDelegate(this);
+    QTableView *view = m_ui->tvQueued;
+    view->setItemDelegate(m_delegate);
+    view->verticalHeader()->hide();
+    view->setModel(m_model);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &CMainWindowImpl::OnQueuedDataChanged);
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CMainWindowImpl::onQueuedSelectionChanged);
+}
+
+void CMainWindowImpl::connectControls()
+{
+    connect(m_ui->actionConfigure_Device, &QAction::triggered, this,
+            &CMainWindowImpl::onActionDeviceConfig);
+    connect(m_ui->btnDeviceConfig, &QPushButton::clicked, this,
+            &CMainWindowImpl::onActionDeviceConfig);
+    connect(m_ui->actionClear_Device, &QAction::triggered, this,
+            &CMainWindowImpl::onActionDeviceClear);
+    connect(m_ui->btnDeviceClear, &QPushButton::clicked, this,
+            &CMainWindowImpl::onActionDeviceClear);
+    connect(m_ui->actionUpdateDevice, &QAction::triggered, this,
+            &CMainWindowImpl::onActionUpdateDevice);
+    connect(m_ui->actionRefresh_Ports, &QAction::triggered, this,
+            &CMainWindowImpl::onActionRefreshPorts);
+    connect(m_ui->btnDeviceDownload, &QPushButton::clicked, this,
+            &CMainWindowImpl::onActionDownload);
+    connect(m_ui->action_Quit, &QAction::triggered, this, &QWidget::close);
 }
 
 void CMainWindowImpl::fillBoxes(int userIndex)
@@ -125,11 +214,16 @@ void CMainWindowImpl::fillBoxes(int userIndex)
     const int deviceIndex = storedIndex(main, kDeviceKey, qMax(0, m_ui->cbDevice->currentIndex()));
 
     if (database.getUsers(m_users)) {
+        while (m_users->canFetchMore())
+            m_users->fetchMore();
+        QStringList names;
+        for (int row = 0; row < m_users->rowCount(); ++row)
+            names.append(m_users->record(row).value(QStringLiteral("username")).toString());
         const QSignalBlocker blocker(m_ui->cbUser);
         m_ui->cbUser->clear();
-        for (int row = 0; row < m_users->rowCount(); ++row)
-            m_ui->cbUser->addItem(m_users->record(row).value(0).toString());
+        m_ui->cbUser->addItems(names);
         m_ui->cbUser->setCurrentIndex(qBound(0, userIndex, m_ui->cbUser->count() - 1));
+        m_delegate->setUserNames(names);
     }
     onUserChanged(m_ui->cbUser->currentIndex());
 
@@ -146,20 +240,23 @@ void CMainWindowImpl::fillBoxes(int userIndex)
 
 void CMainWindowImpl::onUserChanged(int index)
 {
-    if (index >= 0 && index < m_users->rowCount())
+    if (index >= 0 && index < m_users->rowCount()) {
+        WaitCursor wait;
         m_context.setCurrentUserId(m_users->record(index).value(QStringLiteral("userid")).toInt());
+    }
     updateControls();
 }
 
 void CMainWindowImpl::onDeviceChanged(int)
 {
-    WaitCursor wait;
     {
+        WaitCursor wait;
         const QSignalBlocker blocker(m_ui->cbDevicePort);
         m_ui->cbDevicePort->clear();
         int id = 0;
         const QString device = m_ui->cbDevice->currentText();
-        if (DevicePluginInterface *plugin = m_context.findDevice(device, &id)) {
+        DevicePluginInterface *plugin = m_context.findDevice(device, &id);
+        if (plugin) {
             m_ui->cbDevicePort->addItems(plugin->ports(id));
             ApplicationDatabase::Settings section;
             m_context.database().loadSettings(device, section);
@@ -169,7 +266,6 @@ void CMainWindowImpl::onDeviceChanged(int)
                 m_ui->cbDevicePort->setCurrentIndex(stored);
             m_ui->lblDevicePort->setText(plugin->portLabel(id));
             m_ui->btnDeviceDownload->setText(plugin->downloadLabel(id));
-            storeSelections();
         }
         const bool hasPorts = m_ui->cbDevicePort->count() > 0;
         m_ui->cbDevicePort->setEnabled(hasPorts);
@@ -177,6 +273,8 @@ void CMainWindowImpl::onDeviceChanged(int)
             m_ui->cbDevicePort->addItem(tr("Click to Refresh"));
         if (m_ui->cbDevicePort->currentIndex() < 0)
             m_ui->cbDevicePort->setCurrentIndex(0);
+        if (plugin)
+            storeSelections();
         m_context.setCurrentDeviceId(m_ui->cbDevice->currentData().toInt());
     }
     updateControls();
@@ -190,6 +288,10 @@ void CMainWindowImpl::onPortsChanged(int)
 
 void CMainWindowImpl::onActionRefreshPorts()
 {
+    // A device that comes or goes during an operation (a watch that mounts its drive, say) is
+    // picked up when the operation ends and the boxes are refilled anyway.
+    if (m_busy)
+        return;
     onDeviceChanged(m_ui->cbDevice->currentIndex());
 }
 
@@ -200,6 +302,7 @@ void CMainWindowImpl::storeSelections(int userIndex)
     database.saveSettings(kMainSection,
                           {{kUserKey, QString::number(user)},
                            {kDeviceKey, QString::number(m_ui->cbDevice->currentIndex())}});
+    // "Click to Refresh" is no port: an unplugged device keeps the port it was last used on.
     const QString port = m_ui->cbDevicePort->currentText();
     const QString device = m_ui->cbDevice->currentText();
     if (!port.isEmpty() && !device.isEmpty() && m_ui->cbDevicePort->isEnabled())
@@ -233,21 +336,342 @@ void CMainWindowImpl::applyOptions()
 
 void CMainWindowImpl::updateControls()
 {
-    // Device operations, saving and merging arrive with the workout queue; until then their
-    // controls stay disabled rather than doing nothing.
-    const QList<QWidget *> pending = {m_ui->btnDeviceDownload, m_ui->btnDeviceConfig,
-                                      m_ui->btnDeviceClear, m_ui->btnSave, m_ui->btnClear};
-    for (QWidget *widget : pending)
-        widget->setEnabled(false);
-    m_ui->actionUpdateDevice->setEnabled(false);
+    if (m_busy)
+        return;
+    int id = 0;
+    DevicePluginInterface *plugin = m_context.findDevice(m_ui->cbDevice->currentText(), &id);
+    const bool portOn = m_ui->cbDevicePort->isEnabled();
+    const auto selected = std::count_if(m_queue.cbegin(), m_queue.cend(),
+                                        [](const QueueEntry *entry) { return entry->selected; });
+
+    m_ui->btnClear->setEnabled(selected >= 1);
+    m_ui->btnDeviceConfig->setEnabled(plugin && plugin->canConfigure(id) && portOn);
+    m_ui->btnDeviceClear->setEnabled(plugin && plugin->canErase(id) && portOn);
+    m_ui->btnDeviceDownload->setEnabled(portOn);
+    m_ui->actionUpdateDevice->setEnabled(plugin && plugin->canUpdate(id) && portOn);
+    // Saving, uploading and merging come with the upload worker; until then they stay disabled
+    // rather than doing nothing.
+    m_ui->btnSave->setEnabled(false);
     m_ui->actionUpload_Queued_Files->setEnabled(false);
     m_ui->actionMerge->setEnabled(false);
-    m_hintLabel->setVisible(true);
+    m_hintLabel->setVisible(m_queue.isEmpty());
+}
+
+void CMainWindowImpl::showQueuedCount()
+{
+    const int count = QueueFolders::queuedFileCount(m_dataFolder);
+    m_queuedCount->setText(count > 0 ? tr("Queued files: %1").arg(count) : QString());
+}
+
+void CMainWindowImpl::refreshQueueView()
+{
+    m_model->changeQueue([] {});
+    QTableView *view = m_ui->tvQueued;
+    view->verticalHeader()->hide();
+    view->resizeColumnsToContents();
+    view->setColumnWidth(CWorkoutTableModel::ColumnSport, kSportColumnWidth);
+    view->setColumnHidden(CWorkoutTableModel::ColumnChannels, false);
+    view->horizontalHeader()->setStretchLastSection(true);
+    if (view->columnWidth(CWorkoutTableModel::ColumnComment) < kCommentColumnMinWidth)
+        view->setColumnWidth(CWorkoutTableModel::ColumnComment, kCommentColumnMinWidth);
+    updateControls();
+}
+
+void CMainWindowImpl::setAllSelected(bool selected)
+{
+    for (QueueEntry *entry : qAsConst(m_queue))
+        entry->selected = selected;
+    refreshQueueView();
+}
+
+void CMainWindowImpl::on_lblSelectAll_linkActivated(const QString &)
+{
+    setAllSelected(true);
+}
+
+void CMainWindowImpl::on_lblSelectNone_linkActivated(const QString &)
+{
+    setAllSelected(false);
+}
+
+void CMainWindowImpl::on_btnClear_clicked()
+{
+    if (m_queue.isEmpty())
+        return;
+    if (QMessageBox::question(this, tr("Confirm"), tr("Clear selected workouts from list?"),
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::Yes) != QMessageBox::Yes)
+        return;
+    m_model->changeQueue([this] {
+        for (int row = m_queue.size() - 1; row >= 0; --row) {
+            if (m_queue.at(row)->selected)
+                delete m_queue.takeAt(row);
+        }
+    });
+    refreshQueueView();
+}
+
+void CMainWindowImpl::onQueuedSelectionChanged(const QItemSelection &, const QItemSelection &)
+{
+    updateControls();
+}
+
+void CMainWindowImpl::OnQueuedDataChanged(const QModelIndex &, const QModelIndex &)
+{
+    updateControls();
+}
+
+void CMainWindowImpl::enterBusy()
+{
+    m_busy = true;
+    QList<QWidget *> widgets;
+    for (QLayout *row : {m_ui->horizontalLayoutTopControls, m_ui->horizontalLayoutMiddleControls,
+                         m_ui->horizontalLayoutBottomControls})
+        collectWidgets(row, widgets);
+    widgets.append(m_ui->menubar);
+    for (QWidget *widget : qAsConst(widgets))
+        widget->setEnabled(false);
+}
+
+void CMainWindowImpl::leaveBusy()
+{
+    QList<QWidget *> widgets;
+    for (QLayout *row : {m_ui->horizontalLayoutTopControls, m_ui->horizontalLayoutMiddleControls,
+                         m_ui->horizontalLayoutBottomControls})
+        collectWidgets(row, widgets);
+    widgets.append(m_ui->menubar);
+    for (QWidget *widget : qAsConst(widgets))
+        widget->setEnabled(true);
+    m_busy = false;
+    fillBoxes(m_ui->cbUser->currentIndex());
+    updateControls();
+    showQueuedCount();
+}
+
+DevicePluginInterface *CMainWindowImpl::chosenDevice(int *id)
+{
+    DevicePluginInterface *plugin = m_context.findDevice(m_ui->cbDevice->currentText(), id);
+    if (!plugin)
+        QMessageBox::warning(this, tr("No device"),
+                             tr("Please choose a device from the dropdown on the toolbar."));
+    return plugin;
+}
+
+QString CMainWindowImpl::dataFilePath(const QString &name) const
+{
+    QDir folder(m_dataFolder);
+    folder.mkpath(QStringLiteral("."));
+    return QDir::toNativeSeparators(folder.absoluteFilePath(name));
+}
+
+void CMainWindowImpl::onActionDownload()
+{
+    if (m_busy)
+        return;
+    int id = 0;
+    DevicePluginInterface *plugin = chosenDevice(&id);
+    if (!plugin)
+        return;
+    enterBusy();
+    m_queuedCount->clear();
+
+    const QString name = plugin->displayName(id);
+    const QString port = m_ui->cbDevicePort->currentText();
+    const QString rawFile = dataFilePath(QStringLiteral("logbridge.raw"));
+    QSqlDatabase db = m_context.database().database();
+    QList<CLogbridgeWorkout *> workouts;
+    QString message;
+    DeviceOperation operation(DeviceOperation::Download, this, name);
+    plugin->versionDocument = m_versionDocument.get();
+    const DeviceOperation::Outcome outcome = operation.run(port, [&](ProgressDlg *dialog) {
+        return plugin->download(id, port, rawFile, db, workouts, dialog,
+                                &ProgressDlg::reportProgress, &ProgressDlg::isCancelled, message);
+    });
+    workouts.removeAll(nullptr);
+
+    if (outcome == DeviceOperation::Succeeded) {
+        if (workouts.isEmpty()) {
+            ProgressDlg::reportProgress(operation.dialog(), tr("No workouts found."), 100);
+            operation.hideDialog();
+            QMessageBox::warning(this, name, tr("      No workouts found.                      "));
+        } else {
+            queueDownloaded(workouts, operation.dialog());
+            operation.hideDialog();
+        }
+        if (!message.isEmpty())
+            QMessageBox::warning(this, name, message);
+    } else {
+        // A failed download leaves the queue as it was, also when the plug-in handed out
+        // workouts before it failed.
+        qDeleteAll(workouts);
+        operation.hideDialog();
+        operation.reportFailure(outcome);
+    }
+    leaveBusy();
+}
+
+void CMainWindowImpl::queueDownloaded(const QList<CLogbridgeWorkout *> &workouts,
+                                      ProgressDlg *dialog)
+{
+    const QString savingText = tr("Saving parsed results...");
+    ProgressDlg::reportProgress(dialog, savingText, 0);
+    const QString user = m_ui->cbUser->currentText();
+    QList<QueueEntry *> entries;
+    for (int index = 0; index < workouts.size(); ++index) {
+        CLogbridgeWorkout *workout = workouts.at(index);
+        workout->setAthleteName(user);
+        if (workout->sportType().isEmpty())
+            workout->setSportType(m_defaultSport);
+        workout->setSaveDestination(m_defaultDestination);
+        const QString device = workout->device();
+        if (!device.isNull())
+            workout->setComment(device + QLatin1Char(' ') + workout->comment());
+        entries.append(new QueueEntry(workout, user));
+        ProgressDlg::reportProgress(dialog, savingText, double(index + 1) / workouts.size() * 100);
+    }
+    m_model->changeQueue([this, &entries] { m_queue.append(entries); });
+    refreshQueueView();
+
+    // Newest first; the indicator is set quietly so that the sort below runs exactly once.
+    QHeaderView *header = m_ui->tvQueued->horizontalHeader();
+    {
+        const QSignalBlocker blocker(header);
+        header->setSortIndicator(CWorkoutTableModel::ColumnTime, Qt::DescendingOrder);
+    }
+    m_model->sort(CWorkoutTableModel::ColumnTime, Qt::DescendingOrder);
+}
+
+void CMainWindowImpl::onActionDeviceClear()
+{
+    runEraseOrUpdate(DeviceOperation::Erase);
+}
+
+void CMainWindowImpl::onActionUpdateDevice()
+{
+    runEraseOrUpdate(DeviceOperation::Update);
+}
+
+void CMainWindowImpl::runEraseOrUpdate(DeviceOperation::Kind kind)
+{
+    if (m_busy)
+        return;
+    int id = 0;
+    DevicePluginInterface *plugin = chosenDevice(&id);
+    if (!plugin)
+        return;
+    const bool erase = kind == DeviceOperation::Erase;
+    if (!erase || plugin->confirmErase(id)) {
+        const QString question = erase ? tr("Erase %1 ?") : tr("Update %1 ?");
+        if (QMessageBox::question(this, tr("Confirm"), question.arg(m_ui->cbDevice->currentText()),
+                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::No)
+            return;
+    }
+    enterBusy();
+    m_queuedCount->clear();
+
+    const QString port = m_ui->cbDevicePort->currentText();
+    DeviceOperation operation(kind, this, plugin->displayName(id));
+    const DeviceOperation::Outcome outcome = operation.run(port, [&](ProgressDlg *dialog) {
+        if (erase)
+            return plugin->erase(id, port, dialog, &ProgressDlg::reportProgress,
+                                 &ProgressDlg::isCancelled);
+        return plugin->update(id, port, dialog, &ProgressDlg::reportProgress,
+                              &ProgressDlg::isCancelled);
+    });
+    operation.hideDialog();
+    operation.reportFailure(outcome);
+    leaveBusy();
+}
+
+void CMainWindowImpl::onActionDeviceConfig()
+{
+    if (m_busy)
+        return;
+    enterBusy();
+    int id = 0;
+    const QString device = m_ui->cbDevice->currentText();
+    if (DevicePluginInterface *plugin = m_context.findDevice(device, &id)) {
+        plugin->versionDocument = m_versionDocument.get();
+        QSqlDatabase db = m_context.database().database();
+        const QString rawConfigFile = dataFilePath(QStringLiteral("logbridge_config.raw"));
+        // The plug-in's settings dialog is its own; its result tells the window nothing. What
+        // it throws would otherwise end the program.
+        try {
+            plugin->configure(id, m_ui->cbDevicePort->currentText(), rawConfigFile, db, this);
+        } catch (const std::exception &error) {
+            qCWarning(lcMainWindow) << device << "settings threw:" << error.what();
+            QMessageBox::warning(
+                this, tr("Settings error %1").arg(device),
+                tr("An error occurred while changing the settings of the %1.").arg(device));
+        } catch (...) {
+            qCWarning(lcMainWindow) << device << "settings threw an unknown exception";
+            QMessageBox::warning(
+                this, tr("Settings error %1").arg(device),
+                tr("An error occurred while changing the settings of the %1.").arg(device));
+        }
+    }
+    leaveBusy();
+}
+
+void CMainWindowImpl::on_actionView_Files_triggered()
+{
+    const QString folder = QDir(m_dataFolder).absolutePath();
+    QDir().mkpath(folder);
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        qCWarning(lcMainWindow) << "Cannot open" << folder;
+}
+
+void CMainWindowImpl::on_actionView_Online_Help_triggered()
+{
+    if (IBranding *branding = m_context.branding())
+        openAddress(branding->helpAddress);
+}
+
+void CMainWindowImpl::on_actionCompatible_Devices_Files_triggered()
+{
+    if (IBranding *branding = m_context.branding())
+        openAddress(branding->devicesAddress);
+}
+
+void CMainWindowImpl::on_btnLoginVL_clicked()
+{
+    if (IBranding *branding = m_context.branding())
+        openAddress(branding->webSiteAddress);
+}
+
+void CMainWindowImpl::on_actionAbout_triggered()
+{
+    IBranding *branding = m_context.branding();
+    const QString title = branding ? branding->title : QString();
+    const QString help = branding ? branding->helpAddress : QString();
+    const QString site = branding ? branding->webSiteAddress : QString();
+    const QString text =
+        QStringLiteral("<h3>%1</h3>Build %2<p>").arg(title.toHtmlEscaped(), kProgramVersion) +
+        tr("Copyright %1 Corvexa, LLC.")
+            .arg(QDate::currentDate().toString(QStringLiteral("yyyy"))) +
+        QStringLiteral("<hr><a href=\"%1\">%2</a><br><a href=\"%3\">%4</a>")
+            .arg(help.toHtmlEscaped(), tr("Online Help..."), site.toHtmlEscaped(),
+                 site.toHtmlEscaped());
+    QMessageBox::about(this, tr("About %1").arg(title), text);
 }
 
 void CMainWindowImpl::closeEvent(QCloseEvent *event)
 {
-    if (m_initialised)
-        storeSelections();
+    if (!m_initialised) {
+        event->accept();
+        return;
+    }
+    // A plug-in is still at work on this window's behalf.
+    if (m_busy) {
+        event->ignore();
+        return;
+    }
+    if (!m_queue.isEmpty() &&
+        QMessageBox::question(this, tr("Confirm"), tr("Close without saving workouts?"),
+                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+        event->ignore();
+        return;
+    }
+    storeSelections();
     event->accept();
 }

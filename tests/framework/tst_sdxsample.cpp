@@ -84,6 +84,8 @@ void TestSdxSample::copiesAreDeep()
     QCOMPARE(assigned.ExtensionAt(1).text(), QStringLiteral("x"));
 
     CSdxWorkout workout;
+    // Without a device the name is null, so the queue adds nothing to the comment.
+    QVERIFY(workout.device().isNull());
     workout.setDevice(new CSdxDevice(QStringLiteral("1"), QStringLiteral("Make"), QString()));
     workout.SamplesAppend(original);
     CSdxWorkout workoutCopy(workout);

@@ -1,22 +1,99 @@
-// The main window built from the real branding and device plug-ins of the build tree.
+// The main window built from the real branding plug-in, the real sdxbrowse plug-in and the test
+// device plug-in, all loaded by the real plug-in loader.
 #include "CMainWindowImpl.h"
+#include "CSdxWorkout.h"
+#include "CWorkoutTableModel.h"
 #include "IBranding.h"
+#include "ModalDriver.h"
 #include "PluginLoader.h"
+#include "ProgressDlg.h"
+#include "SdxWriter.h"
 #include "Startup.h"
+#include "TestDeviceScript.h"
+#include "USBDeviceChangeNotifier.h"
 #include "VLAppContext.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
-#include <QMessageBox>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
-#include <QSqlQuery>
+#include <QTableView>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 #include <memory>
+
+namespace {
+const QString kUnit = QStringLiteral("Testing Unit");
+const QString kPlain = QStringLiteral("Testing Plain");
+const QString kSdx = QStringLiteral("Velantro SDX");
+
+template <class T> T *child(const QWidget &window, const char *name)
+{
+    return window.findChild<T *>(QLatin1String(name));
+}
+
+bool choose(QComboBox *box, const QString &text)
+{
+    const int index = box->findText(text);
+    if (index < 0)
+        return false;
+    box->setCurrentIndex(index);
+    return true;
+}
+
+QDateTime utc(int day, int hour)
+{
+    return QDateTime(QDate(2024, 3, day), QTime(hour, 0), Qt::UTC);
+}
+
+QStringList repeated(const QString &text, int times)
+{
+    QStringList list;
+    for (int index = 0; index < times; ++index)
+        list.append(text);
+    return list;
+}
+
+QStringList titlesAndTexts(const QList<ModalDriver::Box> &boxes)
+{
+    QStringList seen;
+    for (const ModalDriver::Box &box : boxes)
+        seen.append(box.title + QLatin1Char('|') + box.text);
+    return seen;
+}
+
+// Notes the addresses the window asks the desktop to open.
+class AddressRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
+// What the window looked like while a plug-in was at work.
+struct DuringCall
+{
+    bool seen = false;
+    QString title;
+    QString label;
+    int value = -1;
+    bool hasCancel = false;
+    bool modal = false;
+    QStringList enabledControls;
+    bool closeRefused = false;
+};
+} // namespace
 
 class TestMainWindow : public QObject
 {
@@ -26,6 +103,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+
     void firstStartCreatesTheDataFolder();
     void showsBrandingAndTheDeviceBox();
     void remembersSelections();
@@ -33,18 +111,47 @@ private slots:
     void forcedDestination();
     void damagedDatabaseIsKeptAside();
 
+    void controlEnabling_data();
+    void controlEnabling();
+    void captionsFollowThePlugin();
+    void usbChangeRefreshesThePorts();
+    void noDeviceChosen();
+
+    void operationDialogAndBusyState_data();
+    void operationDialogAndBusyState();
+    void downloadQueuesWorkouts();
+    void downloadSuccessBoxes_data();
+    void downloadSuccessBoxes();
+    void downloadFailures_data();
+    void downloadFailures();
+    void cancelReachesThePlugin();
+    void eraseAndUpdate_data();
+    void eraseAndUpdate();
+    void configureGetsItsArguments();
+
+    void selectAllNoneAndClear();
+    void closeAsksWhenWorkoutsWait();
+    void aboutBoxAndAddresses();
+    void sdxFilesFromDisk();
+
 private:
     QString dataFolder() const
     {
         return QDir(m_home->path()).filePath(QStringLiteral("Documents/Velantro/Logbridge"));
     }
-    // Accepts the next message box that opens, keeping its title.
-    void answerNextMessageBox();
+    TestDeviceScript &script() { return m_control->script(); }
+    // Picks the test device and its first port in a new window.
+    bool chooseUnit(CMainWindowImpl &window, const QString &port = QStringLiteral("Port A"));
+    // Looks at the window from inside the plug-in's operation.
+    void watchDuringCall(CMainWindowImpl &window, DuringCall &during);
+    // Writes workouts with devices, channels and times as one SDX file.
+    QString writeSdxFile(const QString &name);
 
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<VLAppContext> m_context;
+    std::unique_ptr<ModalDriver> m_driver;
     IBranding *m_branding = nullptr;
-    QString m_messageBoxTitle;
+    ITestDeviceControl *m_control = nullptr;
 };
 
 void TestMainWindow::initTestCase()
@@ -56,8 +163,14 @@ void TestMainWindow::initTestCase()
     QString error;
     m_branding = Startup::loadBranding(QString(), devices, &error);
     QVERIFY2(m_branding, qPrintable(error));
-    PluginLoader::instance()->setPluginFolder(devices);
-    PluginLoader::instance()->loadAllPlugins();
+    // Only the plug-ins these tests know, whatever else the devices folder holds.
+    PluginLoader *loader = PluginLoader::instance();
+    QVERIFY(loader->loadPlugin(QDir(devices).filePath(QStringLiteral("sdxbrowse.so"))));
+    QObject *test =
+        loader->loadPlugin(QStringLiteral(LOGBRIDGE_MAINWINDOW_PLUGIN_DIR "/testdevice.so"));
+    QVERIFY(test);
+    m_control = qobject_cast<ITestDeviceControl *>(test);
+    QVERIFY(m_control);
 }
 
 void TestMainWindow::init()
@@ -65,28 +178,116 @@ void TestMainWindow::init()
     m_home = std::make_unique<QTemporaryDir>();
     qputenv("HOME", m_home->path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (m_home->path() + QStringLiteral("/.config")).toLocal8Bit());
+    // QSettings fixes its folder at first use, so each test starts from an emptied store.
+    QSettings().clear();
     m_context = std::make_unique<VLAppContext>(false);
     m_context->setBranding(m_branding);
-    m_messageBoxTitle.clear();
+    script() = TestDeviceScript();
+    m_driver = std::make_unique<ModalDriver>();
 }
 
 void TestMainWindow::cleanup()
 {
+    m_driver.reset();
     m_context.reset();
     m_home.reset();
 }
 
-void TestMainWindow::answerNextMessageBox()
+bool TestMainWindow::chooseUnit(CMainWindowImpl &window, const QString &port)
 {
-    auto *poll = new QTimer(this);
-    connect(poll, &QTimer::timeout, this, [this, poll] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            m_messageBoxTitle = box->windowTitle();
-            box->accept();
-            poll->deleteLater();
+    return choose(child<QComboBox>(window, "cbDevice"), kUnit) &&
+           choose(child<QComboBox>(window, "cbDevicePort"), port);
+}
+
+void TestMainWindow::watchDuringCall(CMainWindowImpl &window, DuringCall &during)
+{
+    script().during = [&window, &during] {
+        const QList<ProgressDlg *> dialogs = window.findChildren<ProgressDlg *>();
+        if (dialogs.size() != 1)
+            return;
+        ProgressDlg *dialog = dialogs.first();
+        during.seen = true;
+        during.title = dialog->windowTitle();
+        during.label = dialog->labelText();
+        during.value = dialog->value();
+        during.hasCancel = dialog->findChild<QPushButton *>() != nullptr;
+        during.modal = dialog->isVisible() && dialog->windowModality() == Qt::ApplicationModal;
+        for (const char *name : {"cbUser", "cbDevice", "cbDevicePort", "btnDeviceDownload",
+                                 "lblSelectAll", "btnLoginVL", "menubar"}) {
+            if (child<QWidget>(window, name)->isEnabled())
+                during.enabledControls.append(QLatin1String(name));
         }
-    });
-    poll->start(20);
+        // The window cannot go away under a plug-in that works for it.
+        during.closeRefused = !window.close();
+    };
+}
+
+QString TestMainWindow::writeSdxFile(const QString &name)
+{
+    struct Ride
+    {
+        QDateTime start;
+        double seconds;
+        const char *sport;
+        const char *make;
+        const char *model;
+        QList<int> channels;
+        const char *comment;
+    };
+    using namespace SdxChannel;
+    const QList<Ride> rides = {
+        {utc(2, 7),
+         5430,
+         "Bike",
+         "CycleOps",
+         "Joule GPS",
+         {Power, HeartRate, Cadence, Speed, Latitude, Longitude},
+         "Hill repeats"},
+        {utc(4, 18),
+         2712.5,
+         "Run",
+         "Timex",
+         "Run Trainer 2.0",
+         {HeartRate, Latitude, Longitude},
+         "Easy evening run"},
+        {utc(6, 6),
+         3600,
+         "Bike",
+         "CycleOps",
+         "PowerTap",
+         {Power, Cadence, Speed},
+         "Threshold intervals"},
+        {utc(9, 9),
+         10980,
+         "Mtn Bike",
+         "SRM",
+         "PowerControl 7",
+         {Power, HeartRate, Cadence, Speed, Elevation},
+         "Long ride with the club"},
+    };
+    std::vector<std::unique_ptr<CSdxWorkout>> workouts;
+    QList<const CSdxWorkout *> written;
+    for (const Ride &ride : rides) {
+        auto workout = std::make_unique<CSdxWorkout>();
+        workout->setTime(ride.start);
+        workout->setDuration(ride.seconds);
+        workout->setSportType(QLatin1String(ride.sport));
+        workout->setComment(QLatin1String(ride.comment));
+        workout->setDevice(new CSdxDevice(QStringLiteral("1"), QLatin1String(ride.make),
+                                          QLatin1String(ride.model)));
+        CSdxSample sample;
+        for (int channel : ride.channels)
+            sample.AddValue(channel, 1.0f);
+        workout->SamplesAppend(sample);
+        written.append(workout.get());
+        workouts.push_back(std::move(workout));
+    }
+    const QString path = QDir(m_home->path()).filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        !SdxWriter().write(&file, written, QStringLiteral("Logbridge 3.0.93.14")))
+        return QString();
+    return path;
 }
 
 void TestMainWindow::firstStartCreatesTheDataFolder()
@@ -97,58 +298,78 @@ void TestMainWindow::firstStartCreatesTheDataFolder()
     QVERIFY(QDir(dataFolder() + QStringLiteral("/queued")).exists());
     QVERIFY(QDir(dataFolder() + QStringLiteral("/saved")).exists());
 
-    auto *user = window.findChild<QComboBox *>(QStringLiteral("cbUser"));
+    auto *user = child<QComboBox>(window, "cbUser");
     QCOMPARE(user->count(), 1);
     QCOMPARE(user->currentText(), QStringLiteral("unknown"));
     QVERIFY(m_context->currentUserId() > 0);
+    QVERIFY(m_driver->boxes.isEmpty());
 }
 
 void TestMainWindow::showsBrandingAndTheDeviceBox()
 {
+    // Two files wait for upload; other files in the queued folder do not count.
+    for (const char *file : {"queued/ann/a.sdx", "queued/ann/b.srm", "queued/bob/c.txt"}) {
+        const QString path = QDir(dataFolder()).filePath(QLatin1String(file));
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile touch(path);
+        QVERIFY(touch.open(QIODevice::WriteOnly));
+    }
+
     CMainWindowImpl window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.windowTitle(), m_branding->title);
     QCOMPARE(window.size(), QSize(1019, 600));
-    QVERIFY(!window.findChild<QLabel *>(QStringLiteral("lblBannerLeft"))
-                 ->pixmap(Qt::ReturnByValue)
-                 .isNull());
+    QVERIFY(!child<QLabel>(window, "lblBannerLeft")->pixmap(Qt::ReturnByValue).isNull());
+    QCOMPARE(child<QLabel>(window, "lblQueuedFiles")->text(), QStringLiteral("Queued files: 2"));
 
-    auto *device = window.findChild<QComboBox *>(QStringLiteral("cbDevice"));
-    QVERIFY(device->findText(QStringLiteral("Velantro SDX")) >= 0);
-    device->setCurrentIndex(device->findText(QStringLiteral("Velantro SDX")));
-    auto *port = window.findChild<QComboBox *>(QStringLiteral("cbDevicePort"));
+    auto *device = child<QComboBox>(window, "cbDevice");
+    QVERIFY(choose(device, kSdx));
+    auto *port = child<QComboBox>(window, "cbDevicePort");
     QCOMPARE(port->currentText(), QStringLiteral("Workouts"));
     QVERIFY(port->isEnabled());
-    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("lblDevicePort"))->text(),
-             QStringLiteral("Browse:"));
-    QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("btnDeviceDownload"))->text(),
-             QStringLiteral("Open Files"));
-    QVERIFY(!window.findChild<QPushButton *>(QStringLiteral("btnSave"))->isEnabled());
-    QVERIFY(!window.findChild<QPushButton *>(QStringLiteral("btnKioskFinished"))->isVisible());
+    QCOMPARE(child<QLabel>(window, "lblDevicePort")->text(), QStringLiteral("Browse:"));
+    QCOMPARE(child<QPushButton>(window, "btnDeviceDownload")->text(), QStringLiteral("Open Files"));
+    QVERIFY(child<QPushButton>(window, "btnDeviceDownload")->isEnabled());
+    QVERIFY(!child<QPushButton>(window, "btnSave")->isEnabled());
+    QVERIFY(!child<QPushButton>(window, "btnClear")->isEnabled());
+    QVERIFY(!child<QPushButton>(window, "btnKioskFinished")->isVisible());
+    QVERIFY(!child<QAction>(window, "actionConfigure_Device")->isEnabled());
+    QVERIFY(!child<QAction>(window, "actionClear_Device")->isEnabled());
 
-    // Lets anyone look at the window: LOGBRIDGE_SCREENSHOT_DIR=folder ctest -R tst_mainwindow
-    const QString screenshots = qEnvironmentVariable("LOGBRIDGE_SCREENSHOT_DIR");
-    if (!screenshots.isEmpty())
-        QVERIFY(window.grab().save(QDir(screenshots).filePath(QStringLiteral("main-window.png"))));
+    // The device box lists every device kind, sorted.
+    QStringList names;
+    for (int index = 0; index < device->count(); ++index)
+        names.append(device->itemText(index));
+    QCOMPARE(names, (QStringList{kPlain, kUnit, kSdx}));
+
+    // The hint sits in the empty table and leaves with the first workout.
+    auto *hint = child<QTableView>(window, "tvQueued")->viewport()->findChild<QLabel *>();
+    QVERIFY(hint && hint->isVisible());
+    QVERIFY(hint->text().contains(QStringLiteral("drag device files here")));
 }
 
 void TestMainWindow::remembersSelections()
 {
     {
         CMainWindowImpl window;
-        auto *device = window.findChild<QComboBox *>(QStringLiteral("cbDevice"));
-        device->setCurrentIndex(device->findText(QStringLiteral("Velantro SDX")));
+        auto *device = child<QComboBox>(window, "cbDevice");
+        QVERIFY(choose(device, kSdx));
+        QVERIFY(chooseUnit(window, QStringLiteral("Port B")));
         window.close();
     }
     ApplicationDatabase::Settings main;
     m_context->database().loadSettings(QStringLiteral("MAIN"), main);
     QCOMPARE(main.value(QStringLiteral("user")), QStringLiteral("0"));
-    QVERIFY(main.contains(QStringLiteral("device")));
+    QCOMPARE(main.value(QStringLiteral("device")), QStringLiteral("1"));
     ApplicationDatabase::Settings sdx;
-    m_context->database().loadSettings(QStringLiteral("Velantro SDX"), sdx);
+    m_context->database().loadSettings(kSdx, sdx);
     QCOMPARE(sdx.value(QStringLiteral("port")), QStringLiteral("Workouts"));
+    ApplicationDatabase::Settings unit;
+    m_context->database().loadSettings(kUnit, unit);
+    QCOMPARE(unit.value(QStringLiteral("port")), QStringLiteral("Port B"));
 
+    // A stored user index past the end falls back to the last account.
     m_context->database().saveSettings(
         QStringLiteral("MAIN"), {{QStringLiteral("user"), QStringLiteral("5")},
                                  {QStringLiteral("device"), main.value(QStringLiteral("device"))}});
@@ -156,9 +377,9 @@ void TestMainWindow::remembersSelections()
     m_context = std::make_unique<VLAppContext>(false);
     m_context->setBranding(m_branding);
     CMainWindowImpl again;
-    QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbDevice"))->currentText(),
-             QStringLiteral("Velantro SDX"));
-    QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("cbUser"))->currentIndex(), 0);
+    QCOMPARE(child<QComboBox>(again, "cbDevice")->currentText(), kUnit);
+    QCOMPARE(child<QComboBox>(again, "cbDevicePort")->currentText(), QStringLiteral("Port B"));
+    QCOMPARE(child<QComboBox>(again, "cbUser")->currentIndex(), 0);
 }
 
 void TestMainWindow::forcedDestination_data()
@@ -191,10 +412,10 @@ void TestMainWindow::damagedDatabaseIsKeptAside()
     file.write(damaged);
     file.close();
 
-    answerNextMessageBox();
     CMainWindowImpl window;
     QVERIFY(window.isInitialised());
-    QCOMPARE(m_messageBoxTitle, QStringLiteral("Application database replaced"));
+    QCOMPARE(m_driver->boxes.size(), 1);
+    QCOMPARE(m_driver->boxes.first().title, QStringLiteral("Application database replaced"));
 
     const QStringList kept =
         QDir(dataFolder()).entryList({QStringLiteral("application.dat.*")}, QDir::Files);
@@ -202,8 +423,671 @@ void TestMainWindow::damagedDatabaseIsKeptAside()
     QFile aside(dataFolder() + QLatin1Char('/') + kept.first());
     QVERIFY(aside.open(QIODevice::ReadOnly));
     QCOMPARE(aside.readAll(), damaged);
-    QCOMPARE(window.findChild<QComboBox *>(QStringLiteral("cbUser"))->currentText(),
-             QStringLiteral("unknown"));
+    QCOMPARE(child<QComboBox>(window, "cbUser")->currentText(), QStringLiteral("unknown"));
+}
+
+void TestMainWindow::controlEnabling_data()
+{
+    QTest::addColumn<QStringList>("ports");
+    QTest::addColumn<bool>("canConfigure");
+    QTest::addColumn<bool>("canErase");
+    QTest::addColumn<bool>("canUpdate");
+    QTest::addColumn<QStringList>("enabled");
+
+    const QStringList two = {QStringLiteral("Port A"), QStringLiteral("Port B")};
+    QTest::newRow("ports, no capabilities")
+        << two << false << false << false
+        << QStringList{QStringLiteral("cbDevicePort"), QStringLiteral("btnDeviceDownload")};
+    QTest::newRow("ports, every capability")
+        << two << true << true << true
+        << QStringList{QStringLiteral("cbDevicePort"), QStringLiteral("btnDeviceConfig"),
+                       QStringLiteral("btnDeviceClear"), QStringLiteral("btnDeviceDownload"),
+                       QStringLiteral("actionUpdateDevice")};
+    QTest::newRow("erase only") << QStringList{QStringLiteral("Port A")} << false << true << false
+                                << QStringList{QStringLiteral("cbDevicePort"),
+                                               QStringLiteral("btnDeviceClear"),
+                                               QStringLiteral("btnDeviceDownload")};
+    QTest::newRow("no ports, every capability")
+        << QStringList() << true << true << true << QStringList();
+}
+
+void TestMainWindow::controlEnabling()
+{
+    QFETCH(QStringList, ports);
+    QFETCH(QStringList, enabled);
+    script().ports = ports;
+    QFETCH(bool, canConfigure);
+    QFETCH(bool, canErase);
+    QFETCH(bool, canUpdate);
+    script().canConfigure = canConfigure;
+    script().canErase = canErase;
+    script().canUpdate = canUpdate;
+
+    CMainWindowImpl window;
+    QVERIFY(choose(child<QComboBox>(window, "cbDevice"), kUnit));
+    QStringList seen;
+    for (const char *name :
+         {"cbDevicePort", "btnDeviceConfig", "btnDeviceClear", "btnDeviceDownload"}) {
+        if (child<QWidget>(window, name)->isEnabled())
+            seen.append(QLatin1String(name));
+    }
+    if (child<QAction>(window, "actionUpdateDevice")->isEnabled())
+        seen.append(QStringLiteral("actionUpdateDevice"));
+    QCOMPARE(seen, enabled);
+
+    auto *port = child<QComboBox>(window, "cbDevicePort");
+    if (ports.isEmpty()) {
+        QCOMPARE(port->count(), 1);
+        QCOMPARE(port->currentText(), QStringLiteral("Click to Refresh"));
+    } else {
+        QCOMPARE(port->count(), ports.size());
+        QCOMPARE(port->currentText(), ports.first());
+    }
+}
+
+void TestMainWindow::captionsFollowThePlugin()
+{
+    CMainWindowImpl window;
+    auto *device = child<QComboBox>(window, "cbDevice");
+    auto *caption = child<QLabel>(window, "lblDevicePort");
+    auto *download = child<QPushButton>(window, "btnDeviceDownload");
+    QVERIFY(choose(device, kUnit));
+    QCOMPARE(caption->text(), QStringLiteral("Cradle:"));
+    QCOMPARE(download->text(), QStringLiteral("Fetch Rides"));
+    QCOMPARE(m_context->currentDeviceId(), 41);
+    QVERIFY(choose(device, kPlain));
+    QCOMPARE(caption->text(), QStringLiteral("Port:"));
+    QCOMPARE(download->text(), QStringLiteral("Download"));
+    QCOMPARE(m_context->currentDeviceId(), 42);
+}
+
+void TestMainWindow::usbChangeRefreshesThePorts()
+{
+    CMainWindowImpl window;
+    QVERIFY(chooseUnit(window, QStringLiteral("Port B")));
+    auto *notifier = window.findChild<USBDeviceChangeNotifier *>();
+    QVERIFY(notifier);
+    auto *port = child<QComboBox>(window, "cbDevicePort");
+
+    // Unplugged: nothing to choose, and the port used last is still remembered.
+    script().ports.clear();
+    emit notifier->onUSBDeviceChange();
+    QCOMPARE(child<QComboBox>(window, "cbDevice")->currentText(), kUnit);
+    QVERIFY(!port->isEnabled());
+    QCOMPARE(port->currentText(), QStringLiteral("Click to Refresh"));
+    QVERIFY(!child<QPushButton>(window, "btnDeviceDownload")->isEnabled());
+
+    // Plugged in again: the remembered port comes back.
+    script().ports =
+        QStringList{QStringLiteral("Port A"), QStringLiteral("Port B"), QStringLiteral("Port C")};
+    emit notifier->onUSBDeviceChange();
+    QCOMPARE(child<QComboBox>(window, "cbDevice")->currentText(), kUnit);
+    QCOMPARE(port->count(), 3);
+    QCOMPARE(port->currentText(), QStringLiteral("Port B"));
+    QVERIFY(child<QPushButton>(window, "btnDeviceDownload")->isEnabled());
+
+    // A change while an operation runs leaves the busy window alone.
+    bool stayedBusy = false;
+    script().during = [&] {
+        script().ports = QStringList{QStringLiteral("Port Z")};
+        emit notifier->onUSBDeviceChange();
+        stayedBusy = !port->isEnabled() && port->findText(QStringLiteral("Port Z")) < 0;
+    };
+    script().workouts = {ScriptedWorkoutSpec()};
+    child<QPushButton>(window, "btnDeviceDownload")->click();
+    QVERIFY(stayedBusy);
+    QCOMPARE(port->currentText(), QStringLiteral("Port Z"));
+    QVERIFY(port->isEnabled());
+}
+
+void TestMainWindow::noDeviceChosen()
+{
+    CMainWindowImpl window;
+    child<QComboBox>(window, "cbDevice")->clear();
+    QVERIFY(!child<QPushButton>(window, "btnDeviceDownload")->isEnabled());
+    window.onActionDownload();
+    window.onActionDeviceClear();
+    window.onActionUpdateDevice();
+    const QString box = QStringLiteral("No device|Please choose a device from the dropdown on the "
+                                       "toolbar.");
+    QCOMPARE(titlesAndTexts(m_driver->boxes), (QStringList{box, box, box}));
+    QVERIFY(script().calls.isEmpty());
+}
+
+void TestMainWindow::operationDialogAndBusyState_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("hasCancel");
+    QTest::newRow("download") << QStringLiteral("download")
+                              << QStringLiteral("Download Testing Unit") << true;
+    QTest::newRow("erase") << QStringLiteral("erase") << QStringLiteral("Erase Testing Unit")
+                           << false;
+    QTest::newRow("update") << QStringLiteral("update") << QStringLiteral("Update Testing Unit")
+                            << false;
+}
+
+void TestMainWindow::operationDialogAndBusyState()
+{
+    QFETCH(QString, operation);
+    script().canErase = true;
+    script().canUpdate = true;
+    script().confirmErase = false;
+    script().workouts = {ScriptedWorkoutSpec()};
+    CMainWindowImpl window;
+    QVERIFY(chooseUnit(window, QStringLiteral("Port B")));
+    DuringCall during;
+    watchDuringCall(window, during);
+
+    if (operation == QLatin1String("download"))
+        child<QPushButton>(window, "btnDeviceDownload")->click();
+    else if (operation == QLatin1String("erase"))
+        child<QPushButton>(window, "btnDeviceClear")->click();
+    else
+        child<QAction>(window, "actionUpdateDevice")->trigger();
+
+    QCOMPARE(script().calls, QStringList{operation});
+    QCOMPARE(script().port, QStringLiteral("Port B"));
+    QCOMPARE(script().contextClass, QByteArray("ProgressDlg"));
+    QVERIFY(during.seen);
+    QTEST(during.title, "title");
+    QCOMPARE(during.label, QStringLiteral("Intializing Testing Unit on Port B..."));
+    QCOMPARE(during.value, 0);
+    QTEST(during.hasCancel, "hasCancel");
+    QVERIFY(during.modal);
+    QCOMPARE(during.enabledControls, QStringList());
+    QVERIFY(during.closeRefused);
+
+    // Afterwards the dialog is gone and the controls are back.
+    QVERIFY(window.findChildren<ProgressDlg *>().isEmpty());
+    for (const char *name : {"cbUser", "cbDevice", "cbDevicePort", "btnDeviceDownload",
+                             "btnDeviceClear", "lblSelectAll", "btnLoginVL", "menubar"})
+        QVERIFY2(child<QWidget>(window, name)->isEnabled(), name);
+    QVERIFY(!child<QPushButton>(window, "btnSave")->isEnabled());
+}
+
+void TestMainWindow::downloadQueuesWorkouts()
+{
+    QSettings settings;
+    settings.setValue(QStringLiteral("DefaultSport"), QStringLiteral("Swim"));
+    settings.setValue(QStringLiteral("SaveTo"), 0);
+    ScriptedWorkoutSpec nullDevice;
+    nullDevice.comment = QStringLiteral("keeps its comment");
+    nullDevice.time = utc(1, 10);
+    nullDevice.duration = 60;
+    ScriptedWorkoutSpec emptyDevice;
+    emptyDevice.device = QStringLiteral("");
+    emptyDevice.comment = QStringLiteral("gains a space");
+    emptyDevice.sport = QStringLiteral("Run");
+    emptyDevice.time = utc(3, 10);
+    emptyDevice.duration = 3725;
+    ScriptedWorkoutSpec named;
+    named.device = QStringLiteral("Joule GPS");
+    named.comment = QStringLiteral("hilly");
+    named.sport = QStringLiteral("Bike");
+    named.time = utc(2, 10);
+    named.readOnly = true;
+    script().workouts = {nullDevice, emptyDevice, named};
+
+    CMainWindowImpl window;
+    QVERIFY(chooseUnit(window));
+    child<QPushButton>(window, "btnDeviceDownload")->click();
+    QVERIFY(m_driver->boxes.isEmpty());
+    QCOMPARE(script().file, QDir::toNativeSeparators(
+                                QDir(dataFolder()).filePath(QStringLiteral("logbridge.raw"))));
+    QVERIFY(!script().versionDocumentSet);
+
+    // Newest first, filed under the chosen account with the defaults of the options.
+    const QAbstractItemModel *queue = child<QTableView>(window, "tvQueued")->model();
+    QCOMPARE(queue->rowCount(), 3);
+    const auto cell = [queue](int row, int column, int role = Qt::DisplayRole) {
+        return queue->index(row, column).data(role);
+    };
+    QStringList comments, sports, devices, users, durations;
+    for (int row = 0; row < 3; ++row) {
+        comments.append(cell(row, CWorkoutTableModel::ColumnComment).toString());
+        sports.append(cell(row, CWorkoutTableModel::ColumnSport).toString());
+        devices.append(cell(row, CWorkoutTableModel::ColumnDevice).toString());
+        users.append(cell(row, CWorkoutTableModel::ColumnUsername).toString());
+        durations.append(cell(row, CWorkoutTableModel::ColumnDuration).toString());
+        QCOMPARE(cell(row, CWorkoutTableModel::ColumnSelected, Qt::CheckStateRole).toInt(),
+                 int(Qt::Checked));
+        QCOMPARE(
+            cell(row, CWorkoutTableModel::ColumnSaveTo, CWorkoutTableModel::SaveDestinationRole)
+                .toInt(),
+            0);
+    }
+    QCOMPARE(comments,
+             (QStringList{QStringLiteral(" gains a space"), QStringLiteral("Joule GPS hilly"),
+                          QStringLiteral("keeps its comment")}));
+    QCOMPARE(sports,
+             (QStringList{QStringLiteral("Run"), QStringLiteral("Bike"), QStringLiteral("Swim")}));
+    QCOMPARE(devices, (QStringList{QString(), QStringLiteral("Joule GPS"), QString()}));
+    QCOMPARE(users, repeated(QStringLiteral("unknown"), 3));
+    QCOMPARE(durations, (QStringList{QStringLiteral("01:02:05"), QStringLiteral("--:--:--"),
+                                     QStringLiteral("00:01:00")}));
+    QVERIFY(cell(1, CWorkoutTableModel::ColumnReadOnly, CWorkoutTableModel::ReadOnlyRole).toBool());
+    QVERIFY(!child<QTableView>(window, "tvQueued")->viewport()->findChild<QLabel *>()->isVisible());
+    QVERIFY(child<QPushButton>(window, "btnClear")->isEnabled());
+    QVERIFY(!child<QPushButton>(window, "btnSave")->isEnabled());
+    QVERIFY(!child<QAction>(window, "actionMerge")->isEnabled());
+
+    // A hand-off from the desktop application files the next download there, under no account.
+    window.handleMessage(QStringLiteral("/opt/logbridge|-AXO4"));
+    child<QPushButton>(window, "btnDeviceDownload")->click();
+    QCOMPARE(queue->rowCount(), 6);
+    int toAxo4 = 0;
+    for (int row = 0; row < 6; ++row) {
+        if (cell(row, CWorkoutTableModel::ColumnSaveTo, CWorkoutTableModel::SaveDestinationRole)
+                .toInt() == 3) {
+            ++toAxo4;
+            QCOMPARE(cell(row, CWorkoutTableModel::ColumnUsername).toString(), QString());
+        }
+    }
+    QCOMPARE(toAxo4, 3);
+    QCOMPARE(script().liveWorkouts, 6);
+}
+
+void TestMainWindow::downloadSuccessBoxes_data()
+{
+    QTest::addColumn<int>("workouts");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("boxes");
+    const QString none =
+        QStringLiteral("Testing Unit|      No workouts found.                      ");
+    const QString memory = QStringLiteral("Testing Unit|Memory is nearly full.");
+    QTest::newRow("nothing found") << 0 << QString() << QStringList{none};
+    QTest::newRow("nothing found, with a message")
+        << 0 << QStringLiteral("Memory is nearly full.") << QStringList{none, memory};
+    QTest::newRow("workouts, with a message")
+        << 2 << QStringLiteral("Memory is nearly full.") << QStringList{memory};
+}
+
+void TestMainWindow::downloadSuccessBoxes()
+{
+    QFETCH(int, workouts);
+    QFETCH(QString, message);
+    for (int index = 0; index < workouts; ++index)
+        script().workouts.append(ScriptedWorkoutSpec());
+    script().message = message;
+    CMainWindowImpl window;
+    QVERIFY(chooseUnit(window));
+    child<QPushButton>(window, "btnDeviceDownload")->click();
+    QTEST(titlesAndTexts(m_driver->boxes), "boxes");
+    QCOMPARE(child<QTableView>(window, "tvQueued")->model()->rowCount(), workouts);
+    for (const ModalDriver::Box &box : qAsConst(m_driver->boxes))
+        QCOMPARE(box.icon, QMessageBox::Warning);
+}
+
+void TestMainWindow::downloadFailures_data()
+{
+    using Reports = QList<QPair<QString, double>>;
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<Reports>("reports");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("label");
+
+    const QString generic =
+        QStringLiteral("An error occurred while attempting to download from the Testing Unit.");
+    const QString initial = QStringLiteral("Intializing Testing Unit on Port A...");
+    QTest::newRow("first error message")
+        << int(TestDeviceScript::Fail)
+        << Reports{{QStringLiteral("Reading rides"), 40},
+                   {QStringLiteral("Error: first"), 60},
+                   {QStringLiteral("Error: second"), 70}}
+        << QStringLiteral("Download error Testing Unit") << QStringLiteral("Error: first")
+        << QStringLiteral("Reading rides");
+    QTest::newRow("no error message") << int(TestDeviceScript::Fail) << Reports()
+                                      << QStringLiteral("Download error") << generic << initial;
+    QTest::newRow("exception after an error message")
+        << int(TestDeviceScript::ThrowStd) << Reports{{QStringLiteral("Error: link lost"), 10}}
+        << QStringLiteral("Download error Testing Unit 0x387") << QStringLiteral("Error: link lost")
+        << initial;
+    QTest::newRow("exception of no standard kind")
+        << int(TestDeviceScript::ThrowOther) << Reports()
+        << QStringLiteral("Download error Testing Unit 0x387") << generic << initial;
+}
+
+void TestMainWindow::downloadFailures()
+{
+    using Reports = QList<QPair<QString, double>>;
+    QFETCH(int, outcome);
+    QFETCH(Reports, reports);
+    script().outcome = TestDeviceScript::Outcome(outcome);
+    script().reports = reports;
+    // The plug-in hands out workouts before it fails; they must not reach the queue or leak.
+    script().workouts = {ScriptedWorkoutSpec(), ScriptedWorkoutSpec()};
+    CMainWindowImpl window;
+    QVERIFY(chooseUnit(window));
+    DuringCall during;
+    watchDuringCall(window, during);
+    child<QPushButton>(window, "btnDeviceDownload")->click();
+
+    QCOMPARE(m_driver->boxes.size(), 1);
+    QTEST(m_driver->boxes.first().title, "title");
+    QTEST(m_driver->boxes.first().text, "text");
+    QCOMPARE(m_driver->boxes.first().icon, QMessageBox::Warning);
+    QTEST(during.label, "label");
+    QCOMPARE(child<QTableView>(window, "tvQueued")->model()->rowCount(), 0);
+    QCOMPARE(script().liveWorkouts, 0);
+    QVERIFY(child<QPushButton>(window, "btnDeviceDownload")->isEnabled());
+    QVERIFY(window.findChildren<ProgressDlg *>().isEmpty());
+}
+
+void TestMainWindow::cancelReachesThePlugin()
+{
+    script().outcome = TestDeviceScript::WaitForCancel;
+    m_driver->otherDialog = [](QWidget *dialog) {
+        auto *progress = qobject_cast<ProgressDlg *>(dialog);
+        if (!progress)
+            return false;
+        progress->findChild<QPushButton *>()->click();
+        return true;
+    };
+    CMainWindowImpl window;
+    QVERIFY(chooseUnit(window));
+    QElapsedTimer timer;
+    timer.start();
+    child<QPushButton>(window, "btnDeviceDownload")->click();
+    QVERIFY(timer.elapsed() < 5000);
+    QCOMPARE(titlesAndTexts(m_driver->boxes),
+             QStringList{QStringLiteral("Download error Testing Unit|Error: Download cancelled.")});
+}
+
+void TestMainWindow::eraseAndUpdate_data()
+{
+    using Reports = QList<QPair<QString, double>>;
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("confirmErase");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<Reports>("reports");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QStringList>("calls");
+
+    const QString erase = QStringLiteral("erase");
+    const QString update = QStringLiteral("update");
+    const int yes = QMessageBox::Yes;
+    const int no = QMessageBox::No;
+    const int succeed = TestDeviceScript::Succeed;
+    const int fail = TestDeviceScript::Fail;
+    const QString askErase = QStringLiteral("Confirm|Erase Testing Unit ?");
+    const QString askUpdate = QStringLiteral("Confirm|Update Testing Unit ?");
+
+    QTest::newRow("erase asks first") << erase << true << yes << succeed << Reports()
+                                      << QStringList{askErase} << QStringList{erase};
+    QTest::newRow("erase refused")
+        << erase << true << no << succeed << Reports() << QStringList{askErase} << QStringList();
+    QTest::newRow("erase without asking")
+        << erase << false << yes << succeed << Reports() << QStringList() << QStringList{erase};
+    QTest::newRow("erase error") << erase << false << yes << fail
+                                 << Reports{{QStringLiteral("Error: memory locked"), 30}}
+                                 << QStringList{QStringLiteral(
+                                        "Erase error Testing Unit|Error: memory locked")}
+                                 << QStringList{erase};
+    QTest::newRow("erase fails silently")
+        << erase << false << yes << fail << Reports()
+        << QStringList{QStringLiteral(
+               "Erase error|An error occurred while attempting to erase the Testing Unit.")}
+        << QStringList{erase};
+    QTest::newRow("erase throws") << erase << false << yes << int(TestDeviceScript::ThrowStd)
+                                  << Reports()
+                                  << QStringList{QStringLiteral(
+                                         "Erase error Testing Unit 0x387|An error occurred while "
+                                         "attempting to erase the Testing Unit.")}
+                                  << QStringList{erase};
+    QTest::newRow("update asks even when erase would not")
+        << update << false << yes << succeed << Reports() << QStringList{askUpdate}
+        << QStringList{update};
+    QTest::newRow("update refused")
+        << update << true << no << succeed << Reports() << QStringList{askUpdate} << QStringList();
+    QTest::newRow("update error")
+        << update << true << yes << fail << Reports{{QStringLiteral("Error: bad firmware"), 80}}
+        << QStringList{askUpdate, QStringLiteral("Update error Testing Unit|Error: bad firmware")}
+        << QStringList{update};
+    QTest::newRow("update fails silently")
+        << update << true << yes << fail << Reports()
+        << QStringList{askUpdate, QStringLiteral("Update error|An error occurred while attempting "
+                                                 "to update the Testing Unit.")}
+        << QStringList{update};
+    QTest::newRow("update throws")
+        << update << true << yes << int(TestDeviceScript::ThrowOther)
+        << Reports{{QStringLiteral("Error: flash failed"), 5}}
+        << QStringList{askUpdate,
+                       QStringLiteral("Update error Testing Unit 0x386|Error: flash failed")}
+        << QStringList{update};
+}
+
+void TestMainWindow::eraseAndUpdate()
+{
+    using Reports = QList<QPair<QString, double>>;
+    QFETCH(QString, operation);
+    QFETCH(bool, confirmErase);
+    QFETCH(int, answer);
+    QFETCH(int, outcome);
+    QFETCH(Reports, reports);
+    script().canErase = true;
+    script().canUpdate = true;
+    script().confirmErase = confirmErase;
+    script().outcome = TestDeviceScript::Outcome(outcome);
+    script().reports = reports;
+    m_driver->answerNext(QMessageBox::StandardButton(answer));
+
+    CMainWindowImpl window;
+    QVERIFY(chooseUnit(window));
+    if (operation == QLatin1String("erase"))
+        child<QPushButton>(window, "btnDeviceClear")->click();
+    else
+        child<QAction>(window, "actionUpdateDevice")->trigger();
+
+    QTEST(titlesAndTexts(m_driver->boxes), "boxes");
+    QTEST(script().calls, "calls");
+    QVERIFY(child<QPushButton>(window, "btnDeviceClear")->isEnabled());
+    QVERIFY(child<QAction>(window, "actionUpdateDevice")->isEnabled());
+}
+
+void TestMainWindow::configureGetsItsArguments()
+{
+    script().canConfigure = true;
+    CMainWindowImpl window;
+    QVERIFY(chooseUnit(window, QStringLiteral("Port B")));
+    auto *settings = child<QPushButton>(window, "btnDeviceConfig");
+    settings->click();
+    QCOMPARE(script().calls, QStringList{QStringLiteral("configure")});
+    QCOMPARE(script().port, QStringLiteral("Port B"));
+    QCOMPARE(script().file,
+             QDir::toNativeSeparators(
+                 QDir(dataFolder()).filePath(QStringLiteral("logbridge_config.raw"))));
+    QCOMPARE(script().parent, &window);
+    QVERIFY(m_driver->boxes.isEmpty());
+
+    // A failed settings dialog is the plug-in's to report; one that throws is caught.
+    script().outcome = TestDeviceScript::Fail;
+    settings->click();
+    QVERIFY(m_driver->boxes.isEmpty());
+    script().outcome = TestDeviceScript::ThrowStd;
+    settings->click();
+    QCOMPARE(m_driver->boxes.size(), 1);
+    QCOMPARE(m_driver->boxes.first().title, QStringLiteral("Settings error Testing Unit"));
+    QCOMPARE(script().calls.size(), 3);
+    QVERIFY(settings->isEnabled());
+    QVERIFY(child<QComboBox>(window, "cbDevice")->isEnabled());
+}
+
+void TestMainWindow::selectAllNoneAndClear()
+{
+    for (int day = 1; day <= 3; ++day) {
+        ScriptedWorkoutSpec spec;
+        spec.time = utc(day, 8);
+        spec.comment = QString::number(day);
+        script().workouts.append(spec);
+    }
+    CMainWindowImpl window;
+    QVERIFY(chooseUnit(window));
+    child<QPushButton>(window, "btnDeviceDownload")->click();
+    QAbstractItemModel *queue = child<QTableView>(window, "tvQueued")->model();
+    QCOMPARE(queue->rowCount(), 3);
+    auto *clear = child<QPushButton>(window, "btnClear");
+    const auto checked = [queue] {
+        int count = 0;
+        for (int row = 0; row < queue->rowCount(); ++row)
+            count += queue->index(row, CWorkoutTableModel::ColumnSelected)
+                         .data(Qt::CheckStateRole)
+                         .toInt() == Qt::Checked;
+        return count;
+    };
+
+    emit child<QLabel>(window, "lblSelectNone")->linkActivated(QStringLiteral("None"));
+    QCOMPARE(checked(), 0);
+    QVERIFY(!clear->isEnabled());
+    emit child<QLabel>(window, "lblSelectAll")->linkActivated(QStringLiteral("All"));
+    QCOMPARE(checked(), 3);
+    QVERIFY(clear->isEnabled());
+
+    // Clearing asks first; No keeps every row.
+    m_driver->answerNext(QMessageBox::No);
+    clear->click();
+    QCOMPARE(queue->rowCount(), 3);
+
+    // Yes removes the checked rows only (the newest row stays, unchecked).
+    queue->setData(queue->index(0, CWorkoutTableModel::ColumnSelected), Qt::Unchecked,
+                   Qt::CheckStateRole);
+    QVERIFY(clear->isEnabled());
+    clear->click();
+    QCOMPARE(titlesAndTexts(m_driver->boxes),
+             repeated(QStringLiteral("Confirm|Clear selected workouts from list?"), 2));
+    QCOMPARE(queue->rowCount(), 1);
+    QCOMPARE(queue->index(0, CWorkoutTableModel::ColumnComment).data().toString(),
+             QStringLiteral("3"));
+    QCOMPARE(script().liveWorkouts, 1);
+    QVERIFY(!clear->isEnabled());
+
+    // With nothing checked the question still comes, and nothing goes.
+    window.on_btnClear_clicked();
+    QCOMPARE(m_driver->boxes.size(), 3);
+    QCOMPARE(queue->rowCount(), 1);
+}
+
+void TestMainWindow::closeAsksWhenWorkoutsWait()
+{
+    {
+        CMainWindowImpl empty;
+        empty.show();
+        QVERIFY(empty.close());
+        QVERIFY(m_driver->boxes.isEmpty());
+    }
+    script().workouts = {ScriptedWorkoutSpec()};
+    CMainWindowImpl window;
+    window.show();
+    QVERIFY(chooseUnit(window, QStringLiteral("Port B")));
+    child<QPushButton>(window, "btnDeviceDownload")->click();
+
+    m_driver->answerNext(QMessageBox::No);
+    QVERIFY(!window.close());
+    QVERIFY(window.isVisible());
+    m_driver->answerNext(QMessageBox::Yes);
+    QVERIFY(window.close());
+    QCOMPARE(titlesAndTexts(m_driver->boxes),
+             repeated(QStringLiteral("Confirm|Close without saving workouts?"), 2));
+    ApplicationDatabase::Settings unit;
+    m_context->database().loadSettings(kUnit, unit);
+    QCOMPARE(unit.value(QStringLiteral("port")), QStringLiteral("Port B"));
+}
+
+void TestMainWindow::aboutBoxAndAddresses()
+{
+    AddressRecorder recorder;
+    for (const char *scheme : {"file", "https", "http"})
+        QDesktopServices::setUrlHandler(QLatin1String(scheme), &recorder, "open");
+    CMainWindowImpl window;
+    child<QAction>(window, "actionView_Files")->trigger();
+    child<QAction>(window, "actionView_Online_Help")->trigger();
+    child<QAction>(window, "actionCompatible_Devices_Files")->trigger();
+    child<QPushButton>(window, "btnLoginVL")->click();
+    for (const char *scheme : {"file", "https", "http"})
+        QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    QCOMPARE(recorder.opened,
+             (QList<QUrl>{QUrl::fromLocalFile(dataFolder()), QUrl(m_branding->helpAddress),
+                          QUrl(m_branding->devicesAddress), QUrl(m_branding->webSiteAddress)}));
+
+    child<QAction>(window, "actionAbout")->trigger();
+    QCOMPARE(m_driver->boxes.size(), 1);
+    const ModalDriver::Box about = m_driver->boxes.first();
+    QCOMPARE(about.title, QStringLiteral("About Logbridge"));
+    QVERIFY2(about.text.startsWith(QStringLiteral("<h3>Logbridge</h3>Build 3.0.93.14<p>")),
+             qPrintable(about.text));
+    QVERIFY(about.text.contains(QDate::currentDate().toString(QStringLiteral("yyyy"))));
+    QVERIFY(about.text.contains(
+        QStringLiteral("<a href=\"%1\">Online Help...</a>").arg(m_branding->helpAddress)));
+    QVERIFY(about.text.contains(QStringLiteral("href=\"%1\"").arg(m_branding->webSiteAddress)));
+}
+
+void TestMainWindow::sdxFilesFromDisk()
+{
+    const QString file = writeSdxFile(QStringLiteral("club-rides.sdx"));
+    QVERIFY(!file.isEmpty());
+    QStringList chosen = {file};
+    m_driver->otherDialog = [&chosen](QWidget *widget) {
+        auto *dialog = qobject_cast<QFileDialog *>(widget);
+        if (!dialog)
+            return false;
+        if (chosen.isEmpty()) {
+            dialog->reject();
+            return true;
+        }
+        dialog->setDirectory(QFileInfo(chosen.first()).path());
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
+            ->setText(QLatin1Char('"') + QFileInfo(chosen.first()).fileName() + QLatin1Char('"'));
+        static_cast<QDialog *>(dialog)->accept();
+        return true;
+    };
+
+    // Lets anyone look at the window: LOGBRIDGE_SCREENSHOT_DIR=folder ctest -R tst_mainwindow
+    // The picture uses the font size of a desktop; the offscreen platform's default is larger.
+    const QString screenshots = qEnvironmentVariable("LOGBRIDGE_SCREENSHOT_DIR");
+    const QFont platformFont = QApplication::font();
+    if (!screenshots.isEmpty())
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+
+    CMainWindowImpl window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(choose(child<QComboBox>(window, "cbDevice"), kSdx));
+    auto *open = child<QPushButton>(window, "btnDeviceDownload");
+    QCOMPARE(open->text(), QStringLiteral("Open Files"));
+    open->click();
+    QVERIFY(m_driver->boxes.isEmpty());
+
+    const QAbstractItemModel *queue = child<QTableView>(window, "tvQueued")->model();
+    QCOMPARE(queue->rowCount(), 4);
+    const auto cell = [queue](int row, int column) {
+        return queue->index(row, column).data().toString();
+    };
+    QCOMPARE(cell(0, CWorkoutTableModel::ColumnDevice), QStringLiteral("SRM PowerControl 7"));
+    QCOMPARE(cell(0, CWorkoutTableModel::ColumnComment),
+             QStringLiteral("SRM PowerControl 7 Long ride with the club"));
+    QCOMPARE(cell(0, CWorkoutTableModel::ColumnDuration), QStringLiteral("03:03:00"));
+    QCOMPARE(cell(0, CWorkoutTableModel::ColumnChannels),
+             QStringLiteral("Power, HR, Cadence, Speed, Elevation"));
+    QCOMPARE(cell(3, CWorkoutTableModel::ColumnSport), QStringLiteral("Bike"));
+    QCOMPARE(cell(3, CWorkoutTableModel::ColumnUsername), QStringLiteral("unknown"));
+
+    if (!screenshots.isEmpty()) {
+        QTest::qWait(50);
+        const bool saved =
+            window.grab().save(QDir(screenshots).filePath(QStringLiteral("main-window.png")));
+        QApplication::setFont(platformFont);
+        QVERIFY(saved);
+    }
+
+    // A file dialog left with Cancel finds nothing, and the queue keeps its rows.
+    chosen.clear();
+    open->click();
+    QCOMPARE(
+        titlesAndTexts(m_driver->boxes),
+        QStringList{QStringLiteral("Velantro SDX|      No workouts found.                      ")});
+    QCOMPARE(queue->rowCount(), 4);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,0 +1,72 @@
+// The "queued" and "saved" folders of the data folder: which files wait, and where they go.
+#include "QueueFolders.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString QueueFolders::queuedName()
+{
+    return QStringLiteral("queued");
+}
+
+QString QueueFolders::savedName()
+{
+    return QStringLiteral("saved");
+}
+
+QStringList QueueFolders::workoutNameFilters()
+{
+    return {QStringLiteral("*.sdx"), QStringLiteral("*.axo"), QStringLiteral("*.srm")};
+}
+
+QStringList QueueFolders::workoutFiles(const QString &accountFolder)
+{
+    const QDir folder(accountFolder);
+    QStringList paths;
+    const QFileInfoList files =
+        folder.entryInfoList(workoutNameFilters(), QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QFileInfo &file : files)
+        paths.append(QDir::toNativeSeparators(file.absoluteFilePath()));
+    return paths;
+}
+
+namespace {
+
+QFileInfoList accountFolders(const QString &dataFolder)
+{
+    const QDir queued(QDir(dataFolder).filePath(QueueFolders::queuedName()));
+    return queued.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+int QueueFolders::queuedFileCount(const QString &dataFolder)
+{
+    int count = 0;
+    const QFileInfoList folders = accountFolders(dataFolder);
+    for (const QFileInfo &folder : folders)
+        count += workoutFiles(folder.absoluteFilePath()).size();
+    return count;
+}
+
+bool QueueFolders::hasQueuedFiles(const QString &dataFolder)
+{
+    const QFileInfoList folders = accountFolders(dataFolder);
+    for (const QFileInfo &folder : folders) {
+        if (!workoutFiles(folder.absoluteFilePath()).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+QString QueueFolders::savedPathFor(const QString &dataFolder, const QString &queuedPath)
+{
+    const QDir data(dataFolder);
+    const QDir queued(data.filePath(queuedName()));
+    const QString relative = queued.relativeFilePath(QDir::fromNativeSeparators(queuedPath));
+    if (relative.isEmpty() || relative == QLatin1String(".") ||
+        relative.startsWith(QLatin1String("../")) || relative == QLatin1String("..") ||
+        QDir::isAbsolutePath(relative))
+        return QString();
+    return QDir::toNativeSeparators(QDir(data.filePath(savedName())).filePath(relative));
+}

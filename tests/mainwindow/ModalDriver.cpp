@@ -1,0 +1,38 @@
+// Answers the modal dialogs that open while a test runs, so that no test waits for a click.
+#include "ModalDriver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPushButton>
+
+ModalDriver::ModalDriver(QObject *parent)
+    : QObject(parent)
+{
+    connect(&m_poll, &QTimer::timeout, this, &ModalDriver::poll);
+    m_poll.start(10);
+}
+
+void ModalDriver::poll()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
+        return;
+    auto *box = qobject_cast<QMessageBox *>(modal);
+    if (!box) {
+        if (otherDialog && modal != m_handled && otherDialog(modal))
+            m_handled = modal;
+        return;
+    }
+    boxes.append({box->windowTitle(), box->text(), box->icon()});
+    QAbstractButton *button = nullptr;
+    if (!m_answers.isEmpty())
+        button = box->button(m_answers.takeFirst());
+    if (!button)
+        button = box->defaultButton();
+    if (!button && !box->buttons().isEmpty())
+        button = box->buttons().first();
+    if (button)
+        button->click();
+    else
+        box->done(0);
+}

@@ -1,0 +1,170 @@
+// Tests the bounded blocking reads over a device whose every read result is scripted, and the
+// exception that device code throws.
+#include "LogCapture.h"
+#include "ioutil.h"
+
+#include <QIODevice>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+// Each read takes the next planned result: bytes (up to what was asked; the rest stays for
+// the next read), "T" for a time-out (nothing), "E" for an error (-1). With no plan left, every
+// read times out.
+class PlannedDevice : public QIODevice
+{
+public:
+    explicit PlannedDevice(const QList<QByteArray> &plan)
+        : m_plan(plan)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+    int reads() const { return m_reads; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        ++m_reads;
+        if (m_plan.isEmpty())
+            return 0;
+        const QByteArray step = m_plan.first();
+        if (step == "T" || step == "E") {
+            m_plan.removeFirst();
+            return step == "T" ? 0 : -1;
+        }
+        const QByteArray bytes = step.left(int(maxSize));
+        memcpy(data, bytes.constData(), size_t(bytes.size()));
+        if (bytes.size() == step.size())
+            m_plan.removeFirst();
+        else
+            m_plan.first() = step.mid(bytes.size());
+        return bytes.size();
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QList<QByteArray> m_plan;
+    int m_reads = 0;
+};
+
+QString timeoutLine(qint64 received, qint64 length)
+{
+    return QStringLiteral("blocking_read: timeout reading from QIODevice: read %1 of %2 bytes")
+        .arg(received)
+        .arg(length);
+}
+} // namespace
+
+class TestBlockingRead : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reads_data();
+    void reads();
+    void nullDeviceReadsNothing();
+    void exceptionRaisesAndClones();
+};
+
+void TestBlockingRead::reads_data()
+{
+    QTest::addColumn<QList<QByteArray>>("plan");
+    QTest::addColumn<qint64>("length");
+    QTest::addColumn<int>("attempts");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QStringList>("logLines");
+    QTest::addColumn<int>("reads");
+
+    QTest::newRow("4 of 6, then three time-outs")
+        << QList<QByteArray>{"abcd", "T", "T", "T", "ef"} << qint64(6) << 3 << QByteArray("abcd")
+        << QStringList{timeoutLine(4, 6), timeoutLine(4, 6), timeoutLine(4, 6)} << 4;
+    QTest::newRow("pieces cost no attempt")
+        << QList<QByteArray>{"a", "b", "c", "d", "e", "f"} << qint64(6) << 1 << QByteArray("abcdef")
+        << QStringList() << 6;
+    QTest::newRow("time-outs between pieces")
+        << QList<QByteArray>{"T", "ab", "T", "cdef"} << qint64(6) << 3 << QByteArray("abcdef")
+        << QStringList{timeoutLine(0, 6), timeoutLine(2, 6)} << 4;
+    QTest::newRow("bytes do not give attempts back")
+        << QList<QByteArray>{"T", "ab", "T", "cdef"} << qint64(6) << 2 << QByteArray("ab")
+        << QStringList{timeoutLine(0, 6), timeoutLine(2, 6)} << 3;
+    QTest::newRow("an error costs an attempt")
+        << QList<QByteArray>{"E", "abc", "E"} << qint64(6) << 2 << QByteArray("abc")
+        << QStringList{timeoutLine(0, 6), timeoutLine(3, 6)} << 3;
+    QTest::newRow("asks only for what is missing") << QList<QByteArray>{"abcdefgh"} << qint64(3)
+                                                   << 1 << QByteArray("abc") << QStringList() << 1;
+    QTest::newRow("no attempts") << QList<QByteArray>{"abc"} << qint64(3) << 0 << QByteArray()
+                                 << QStringList() << 0;
+    QTest::newRow("negative attempts")
+        << QList<QByteArray>{"abc"} << qint64(3) << -2 << QByteArray() << QStringList() << 0;
+    QTest::newRow("nothing wanted")
+        << QList<QByteArray>{"abc"} << qint64(0) << 3 << QByteArray() << QStringList() << 0;
+}
+
+void TestBlockingRead::reads()
+{
+    QFETCH(QList<QByteArray>, plan);
+    QFETCH(qint64, length);
+    QFETCH(int, attempts);
+    QFETCH(QByteArray, expected);
+    QFETCH(QStringList, logLines);
+    QFETCH(int, reads);
+
+    {
+        LogCapture log;
+        PlannedDevice device(plan);
+        // The bytes land from the offset on; the bytes around them stay untouched.
+        const int offset = 2;
+        QByteArray buffer(int(offset + length + 2), '.');
+        const qint64 count = blocking_read(&device, buffer.data(), offset, length, attempts);
+        QCOMPARE(count, qint64(expected.size()));
+        QCOMPARE(buffer.mid(offset, int(count)), expected);
+        QCOMPARE(buffer.left(offset), QByteArray(offset, '.'));
+        QCOMPARE(buffer.mid(int(offset + length)), QByteArray(2, '.'));
+        QCOMPARE(device.reads(), reads);
+        QCOMPARE(log.messages(), logLines);
+        for (const QString &line : log.lines())
+            QVERIFY2(line.startsWith(QLatin1String("ftd2xx\\ioutil, line ")), qPrintable(line));
+    }
+    {
+        LogCapture log;
+        PlannedDevice device(plan);
+        QCOMPARE(blocking_read(&device, length, attempts), expected);
+        QCOMPARE(device.reads(), reads);
+        QCOMPARE(log.messages(), logLines);
+    }
+}
+
+void TestBlockingRead::nullDeviceReadsNothing()
+{
+    char buffer[4] = {};
+    QCOMPARE(blocking_read(nullptr, buffer, 0, 4, 3), qint64(0));
+    QCOMPARE(blocking_read(nullptr, 4, 3), QByteArray());
+}
+
+void TestBlockingRead::exceptionRaisesAndClones()
+{
+    const IOException original;
+    std::unique_ptr<QException> copy(original.clone());
+    QVERIFY(dynamic_cast<IOException *>(copy.get()));
+    QCOMPARE(QByteArray(original.what()), QByteArray(QException().what()));
+
+    bool caught = false;
+    try {
+        copy->raise();
+    } catch (const IOException &) {
+        caught = true;
+    }
+    QVERIFY(caught);
+
+    try {
+        original.raise();
+        QFAIL("raise() returned");
+    } catch (const std::exception &error) {
+        QVERIFY(dynamic_cast<const IOException *>(&error));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestBlockingRead)
+#include "tst_blockingread.moc"
