@@ -65,13 +65,14 @@ bool AccountDirectory::readAccounts(QList<Account> &accounts) const
 const AccountDirectory::Account *AccountDirectory::accountForFolder(const QList<Account> &accounts,
                                                                     const QString &folderName)
 {
-    for (const Account &account : accounts) {
-        if (account.userName.compare(folderName, Qt::CaseInsensitive) == 0)
-            return &account;
-    }
-    for (const Account &account : accounts) {
-        if (SafeFolderName::forName(account.userName).compare(folderName, Qt::CaseInsensitive) == 0)
-            return &account;
+    // An exact match wins, so accounts that differ only in capitals keep their own folders;
+    // folders spelled with other capitals still find their account.
+    for (const Qt::CaseSensitivity sensitivity : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+        for (const Account &account : accounts) {
+            if (account.userName.compare(folderName, sensitivity) == 0 ||
+                SafeFolderName::forName(account.userName).compare(folderName, sensitivity) == 0)
+                return &account;
+        }
     }
     return nullptr;
 }

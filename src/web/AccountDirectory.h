@@ -25,9 +25,9 @@ public:
     // Every account in userid order; false when the table cannot be read.
     bool readAccounts(QList<Account> &accounts) const;
 
-    // The account that owns a folder under "queued": the user name matched without regard to
-    // case, else the account whose safe folder name is the folder's name (compared without
-    // regard to case). Null when there is none.
+    // The account that owns a folder under "queued": the account whose user name or safe folder
+    // name is the folder's name, an exact match before one without regard to case. Null when
+    // there is none.
     static const Account *accountForFolder(const QList<Account> &accounts,
                                            const QString &folderName);
 

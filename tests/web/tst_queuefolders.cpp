@@ -1,4 +1,5 @@
 // Tests of the folder names for athletes and accounts and of the queued/saved folder helpers.
+#include "AccountDirectory.h"
 #include "QueueFolders.h"
 #include "SafeFolderName.h"
 
@@ -32,6 +33,8 @@ private slots:
     void savedPathReplacesOnlyTheDataFoldersQueued_data();
     void savedPathReplacesOnlyTheDataFoldersQueued();
     void countsOnlyWorkoutFilesOfEveryAccountFolder();
+    void folderFindsItsAccount_data();
+    void folderFindsItsAccount();
 };
 
 void TestQueueFolders::validNamesStayAsTheyAre_data()
@@ -159,6 +162,32 @@ void TestQueueFolders::countsOnlyWorkoutFilesOfEveryAccountFolder()
         QueueFolders::workoutFiles(data.filePath(QStringLiteral("queued/alice")));
     QCOMPARE(alice, QStringList({data.filePath(QStringLiteral("queued/alice/a.sdx")),
                                  data.filePath(QStringLiteral("queued/alice/b.SRM"))}));
+}
+
+void TestQueueFolders::folderFindsItsAccount_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("account");
+    QTest::newRow("exact") << QStringLiteral("alice") << QStringLiteral("alice");
+    QTest::newRow("exact in other capitals") << QStringLiteral("Alice") << QStringLiteral("Alice");
+    QTest::newRow("other capitals") << QStringLiteral("BOB") << QStringLiteral("bob");
+    QTest::newRow("safe folder name")
+        << SafeFolderName::forName(QStringLiteral("../x")) << QStringLiteral("../x");
+    QTest::newRow("nobody") << QStringLiteral("carol") << QString();
+}
+
+void TestQueueFolders::folderFindsItsAccount()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, account);
+    const QList<AccountDirectory::Account> accounts = {
+        {QStringLiteral("alice"), QString()},
+        {QStringLiteral("Alice"), QString()},
+        {QStringLiteral("bob"), QString()},
+        {QStringLiteral("../x"), QString()},
+    };
+    const AccountDirectory::Account *found = AccountDirectory::accountForFolder(accounts, folder);
+    QCOMPARE(found ? found->userName : QString(), account);
 }
 
 QTEST_GUILESS_MAIN(TestQueueFolders)
