@@ -1,7 +1,10 @@
-// The program's main window: the account, device and port boxes, the device operations and the
-// workout queue.
+// The program's main window: the account, device and port boxes, the device operations, the
+// workout queue, and saving, merging and importing workouts.
 #include "CMainWindowImpl.h"
 
+#include "CQueueUploadWorker.h"
+#include "CSdxWorkout.h"
+#include "CUploadProgressDialog.h"
 #include "CWorkoutTableModel.h"
 #include "CWorkoutTableModelDelegate.h"
 #include "DataFolder.h"
@@ -11,19 +14,25 @@
 #include "ProgressDlg.h"
 #include "QueueEntry.h"
 #include "QueueFolders.h"
+#include "SdxWorkoutMerge.h"
 #include "USBDeviceChangeNotifier.h"
+#include "UploadReport.h"
 #include "VLAppContext.h"
+#include "WorkoutFileImporter.h"
 #include "ui_MainWindow.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDomDocument>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QSettings>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -114,6 +123,9 @@ CMainWindowImpl::CMainWindowImpl(QWidget *parent)
         m_ui->actionEdit_Login_Accounts->setVisible(false);
         m_ui->actionOptions->setVisible(false);
     } else {
+        // Files left queued by an earlier run go up at once.
+        if (QueueFolders::hasQueuedFiles(m_dataFolder))
+            startUploadWorker({});
         m_ui->btnKioskFinished->hide();
     }
     connect(m_usbNotifier, &USBDeviceChangeNotifier::onUSBDeviceChange, this,
@@ -124,6 +136,12 @@ CMainWindowImpl::CMainWindowImpl(QWidget *parent)
 
 CMainWindowImpl::~CMainWindowImpl()
 {
+    // A run still going ends here, before the window it reports to goes: files it has not
+    // confirmed stay queued for the next start.
+    if (m_worker) {
+        disconnect(m_worker, nullptr, this, nullptr);
+        delete m_worker;
+    }
     // The table view outlives this body; it must not see the entries go.
     if (m_model)
         m_model->setQueue(nullptr);
@@ -158,6 +176,7 @@ void CMainWindowImpl::setUpForm()
     m_hintLabel->setAlignment(Qt::AlignCenter);
     auto *hintLayout = new QGridLayout(m_ui->tvQueued->viewport());
     hintLayout->addWidget(m_hintLabel, 0, 0, Qt::AlignCenter);
+    m_uploadDialog = new CUploadProgressDialog(this);
 
     m_queuedCount = new QLabel(this);
     m_queuedCount->setObjectName(QStringLiteral("lblQueuedFiles"));
@@ -201,6 +220,11 @@ void CMainWindowImpl::connectControls()
             &CMainWindowImpl::onActionRefreshPorts);
     connect(m_ui->btnDeviceDownload, &QPushButton::clicked, this,
             &CMainWindowImpl::onActionDownload);
+    connect(m_ui->btnSave, &QPushButton::clicked, this,
+            &CMainWindowImpl::onActionUploadSelectedWorkout);
+    // A comment still being edited is committed before the rows leave the queue.
+    connect(m_ui->btnSave, &QPushButton::pressed, this, [this] { m_ui->btnSave->setFocus(); });
+    connect(m_ui->actionMerge, &QAction::triggered, this, &CMainWindowImpl::onActionMerge);
     connect(m_ui->action_Quit, &QAction::triggered, this, &QWidget::close);
 }
 
@@ -334,9 +358,15 @@ void CMainWindowImpl::applyOptions()
     m_defaultSport = settings.value(QStringLiteral("DefaultSport")).toString();
 }
 
+bool CMainWindowImpl::isUploading() const
+{
+    return m_worker != nullptr;
+}
+
 void CMainWindowImpl::updateControls()
 {
-    if (m_busy)
+    m_hintLabel->setVisible(m_queue.isEmpty());
+    if (m_busy || m_saving)
         return;
     int id = 0;
     DevicePluginInterface *plugin = m_context.findDevice(m_ui->cbDevice->currentText(), &id);
@@ -344,17 +374,15 @@ void CMainWindowImpl::updateControls()
     const auto selected = std::count_if(m_queue.cbegin(), m_queue.cend(),
                                         [](const QueueEntry *entry) { return entry->selected; });
 
-    m_ui->btnClear->setEnabled(selected >= 1);
+    const bool uploading = isUploading();
+    m_ui->btnSave->setEnabled(selected >= 1 && !uploading);
+    m_ui->btnClear->setEnabled(selected >= 1 && !uploading);
     m_ui->btnDeviceConfig->setEnabled(plugin && plugin->canConfigure(id) && portOn);
     m_ui->btnDeviceClear->setEnabled(plugin && plugin->canErase(id) && portOn);
     m_ui->btnDeviceDownload->setEnabled(portOn);
     m_ui->actionUpdateDevice->setEnabled(plugin && plugin->canUpdate(id) && portOn);
-    // Saving, uploading and merging come with the upload worker; until then they stay disabled
-    // rather than doing nothing.
-    m_ui->btnSave->setEnabled(false);
-    m_ui->actionUpload_Queued_Files->setEnabled(false);
-    m_ui->actionMerge->setEnabled(false);
-    m_hintLabel->setVisible(m_queue.isEmpty());
+    m_ui->actionUpload_Queued_Files->setEnabled(QueueFolders::queuedFileCount(m_dataFolder) > 0);
+    m_ui->actionMerge->setEnabled(selected >= 2);
 }
 
 void CMainWindowImpl::showQueuedCount()
@@ -421,28 +449,38 @@ void CMainWindowImpl::OnQueuedDataChanged(const QModelIndex &, const QModelIndex
     updateControls();
 }
 
-void CMainWindowImpl::enterBusy()
+void CMainWindowImpl::setControlRowsEnabled(bool enabled)
 {
-    m_busy = true;
     QList<QWidget *> widgets;
     for (QLayout *row : {m_ui->horizontalLayoutTopControls, m_ui->horizontalLayoutMiddleControls,
                          m_ui->horizontalLayoutBottomControls})
         collectWidgets(row, widgets);
     widgets.append(m_ui->menubar);
     for (QWidget *widget : qAsConst(widgets))
-        widget->setEnabled(false);
+        widget->setEnabled(enabled);
+}
+
+void CMainWindowImpl::enterBusy()
+{
+    m_busy = true;
+    setControlRowsEnabled(false);
 }
 
 void CMainWindowImpl::leaveBusy()
 {
-    QList<QWidget *> widgets;
-    for (QLayout *row : {m_ui->horizontalLayoutTopControls, m_ui->horizontalLayoutMiddleControls,
-                         m_ui->horizontalLayoutBottomControls})
-        collectWidgets(row, widgets);
-    widgets.append(m_ui->menubar);
-    for (QWidget *widget : qAsConst(widgets))
-        widget->setEnabled(true);
     m_busy = false;
+    restoreControls();
+    if (m_pendingFinish.due) {
+        m_pendingFinish.due = false;
+        finishUpload(m_pendingFinish.uploaded, m_pendingFinish.total);
+    }
+}
+
+void CMainWindowImpl::restoreControls()
+{
+    if (m_busy || m_saving)
+        return;
+    setControlRowsEnabled(true);
     fillBoxes(m_ui->cbUser->currentIndex());
     updateControls();
     showQueuedCount();
@@ -661,8 +699,8 @@ void CMainWindowImpl::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    // A plug-in is still at work on this window's behalf.
-    if (m_busy) {
+    // A plug-in or a save is still at work on this window's behalf.
+    if (m_busy || m_saving) {
         event->ignore();
         return;
     }
@@ -674,4 +712,281 @@ void CMainWindowImpl::closeEvent(QCloseEvent *event)
     }
     storeSelections();
     event->accept();
+}
+
+bool CMainWindowImpl::confirmSave()
+{
+    QSettings settings;
+    const QString key = QStringLiteral("ConfirmFileUpload");
+    if (!settings.value(key, false).toBool())
+        return true;
+    QMessageBox box(QMessageBox::Question, tr("Confirm"),
+                    tr("Save the selected files?\n\nWarning: Bulk uploading of workouts will not "
+                       "overwrite\nexisting workouts and duplicates may be created.\n"),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    auto *dontAsk = new QCheckBox(tr("Don't show this dialog again"), &box);
+    box.setCheckBox(dontAsk);
+    box.layout()->setSizeConstraint(QLayout::SetFixedSize);
+    if (box.exec() != QMessageBox::Yes)
+        return false;
+    settings.setValue(key, !dontAsk->isChecked());
+    return true;
+}
+
+void CMainWindowImpl::onActionUploadSelectedWorkout()
+{
+    if (m_busy || m_saving || isUploading() || !confirmSave())
+        return;
+    m_saving = true;
+    setControlRowsEnabled(false);
+    m_queuedCount->clear();
+
+    QList<CLogbridgeWorkout *> workouts;
+    bool queuedReady = false;
+    {
+        WaitCursor wait;
+        const QString queued = QDir(m_dataFolder).filePath(QueueFolders::queuedName());
+        queuedReady = QDir().mkpath(queued);
+        if (queuedReady) {
+            m_model->changeQueue([this, &workouts] {
+                for (int row = m_queue.size() - 1; row >= 0; --row) {
+                    if (!m_queue.at(row)->selected)
+                        continue;
+                    const std::unique_ptr<QueueEntry> entry(m_queue.takeAt(row));
+                    m_savedRowUsers.insert(entry->workout.get(), entry->user);
+                    workouts.append(entry->workout.release());
+                }
+            });
+            refreshQueueView();
+        }
+    }
+    if (!queuedReady) {
+        // Nothing left the queue; the window comes back as it was.
+        m_saving = false;
+        restoreControls();
+        QMessageBox::warning(this, tr("Save error"),
+                             tr("The folder \"%1\" cannot be created. Nothing was saved.")
+                                 .arg(QDir::toNativeSeparators(
+                                     QDir(m_dataFolder).filePath(QueueFolders::queuedName()))));
+        return;
+    }
+    if (workouts.isEmpty()) {
+        m_saving = false;
+        restoreControls();
+        return;
+    }
+    startUploadWorker(workouts);
+}
+
+void CMainWindowImpl::on_actionUpload_Queued_Files_triggered()
+{
+    if (m_busy || isUploading())
+        return;
+    startUploadWorker({});
+}
+
+void CMainWindowImpl::startUploadWorker(const QList<CLogbridgeWorkout *> &workouts)
+{
+    Q_ASSERT(!isUploading());
+    CQueueUploadWorker::Settings settings;
+    settings.dataFolder = m_dataFolder;
+    if (IBranding *branding = m_context.branding())
+        settings.serviceHost = branding->webServiceHost;
+    m_uploadErrors.clear();
+    m_worker = new CQueueUploadWorker(workouts, settings, this);
+    connect(m_worker, &CQueueUploadWorker::onUploading, this, &CMainWindowImpl::onUploading);
+    connect(m_worker, &CQueueUploadWorker::onUploadError, this, &CMainWindowImpl::onUploadError);
+    connect(m_worker, &CQueueUploadWorker::onUploadingProgress, this,
+            &CMainWindowImpl::onUploadingProgress);
+    connect(m_worker, &CQueueUploadWorker::onUploadingFinished, this,
+            &CMainWindowImpl::onUploadingFinished);
+    connect(m_uploadDialog, &QProgressDialog::canceled, m_worker, &CQueueUploadWorker::cancel);
+    m_worker->start(QThread::HighestPriority);
+    updateControls();
+}
+
+void CMainWindowImpl::onUploading(const QString &)
+{
+    m_uploadErrors.clear();
+    m_uploadDialog->begin();
+}
+
+void CMainWindowImpl::onUploadError(const QString &text)
+{
+    if (!text.isEmpty())
+        m_uploadErrors.append(text);
+}
+
+void CMainWindowImpl::onUploadingProgress(const QString &text, int index, int count)
+{
+    m_uploadDialog->showStep(text, index, count);
+}
+
+void CMainWindowImpl::onUploadingFinished(const QString &, int uploaded, int total)
+{
+    m_uploadDialog->hide();
+    // A box and a refill of the boxes have no place inside a running device operation.
+    if (m_busy) {
+        m_pendingFinish = {true, uploaded, total};
+        return;
+    }
+    finishUpload(uploaded, total);
+}
+
+void CMainWindowImpl::finishUpload(int uploaded, int total)
+{
+    if (m_worker) {
+        // The finish signal comes just before the thread ends.
+        m_worker->wait();
+        const QList<CLogbridgeWorkout *> unfiled = m_worker->takeUnfiledWorkouts();
+        delete m_worker;
+        m_worker = nullptr;
+        requeueUnfiled(unfiled);
+    }
+    m_savedRowUsers.clear();
+    m_uploadDialog->hide();
+
+    const UploadReport report = UploadReport::forRun(uploaded, total, m_uploadErrors);
+    m_uploadErrors.clear();
+    if (report.show) {
+        QMessageBox box(report.details.isEmpty() ? QMessageBox::Information : QMessageBox::Warning,
+                        m_uploadDialog->windowTitle(), report.text, QMessageBox::Ok, this);
+        box.setDetailedText(report.details);
+        box.exec();
+    }
+    m_saving = false;
+    refreshQueueView();
+    restoreControls();
+}
+
+void CMainWindowImpl::requeueUnfiled(const QList<CLogbridgeWorkout *> &workouts)
+{
+    QList<QueueEntry *> entries;
+    for (CLogbridgeWorkout *workout : workouts) {
+        qCWarning(lcMainWindow) << "A workout of" << workout->getAthleteName()
+                                << "could not be saved; it is back in the queue";
+        entries.append(
+            new QueueEntry(workout, m_savedRowUsers.value(workout, workout->getAthleteName())));
+    }
+    if (!entries.isEmpty())
+        appendToQueue(entries);
+}
+
+void CMainWindowImpl::appendToQueue(const QList<QueueEntry *> &entries)
+{
+    m_model->changeQueue([this, &entries] { m_queue.append(entries); });
+    refreshQueueView();
+}
+
+void CMainWindowImpl::onActionMerge()
+{
+    QList<const CSdxWorkout *> documents;
+    for (const QueueEntry *entry : qAsConst(m_queue)) {
+        const auto *sdx = dynamic_cast<const CLogbridgeSdxWorkout *>(entry->workout.get());
+        if (entry->selected && sdx && sdx->workout())
+            documents.append(sdx->workout());
+    }
+    if (documents.size() < 2)
+        return;
+    const std::unique_ptr<ISdxWorkoutMerge> merger(CreateSdxWorkoutMerge());
+    std::unique_ptr<CSdxWorkout> merged(merger->merge(documents));
+    if (!merged)
+        return;
+    merged->setWorkoutSuffix(QStringLiteral("_merged"));
+    auto workout = std::make_unique<CLogbridgeSdxWorkout>(false);
+    workout->setWorkout(merged.release());
+    workout->setSaveDestination(m_defaultDestination);
+    workout->setComment(tr("Merged Workout") + QStringLiteral(" - ") + workout->comment());
+    appendToQueue({new QueueEntry(workout.release(), m_ui->cbUser->currentText())});
+}
+
+QStringList CMainWindowImpl::claimedDropFiles(const QMimeData *data) const
+{
+    if (!data || !data->hasFormat(QStringLiteral("text/uri-list")))
+        return {};
+    const WorkoutFileImporter importer(m_context.devices());
+    QStringList files;
+    const QList<QUrl> urls = data->urls();
+    for (const QUrl &url : urls) {
+        if (!url.isLocalFile() || !importer.isClaimed(url.toLocalFile()))
+            return {};
+        files.append(url.toLocalFile());
+    }
+    return files;
+}
+
+void CMainWindowImpl::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!m_busy && !claimedDropFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void CMainWindowImpl::dropEvent(QDropEvent *event)
+{
+    const QStringList files = claimedDropFiles(event->mimeData());
+    if (m_busy || files.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    enterBusy();
+
+    QStringList failures;
+    QList<QueueEntry *> entries;
+    {
+        ProgressDlg dialog(this);
+        dialog.setCancelButton(nullptr);
+        ProgressDlg::reportProgress(&dialog, QString(), 0);
+        dialog.show();
+        QCoreApplication::processEvents();
+        for (int index = 0; index < files.size(); ++index) {
+            const QString &path = files.at(index);
+            const QString error = importDroppedFile(path, entries);
+            if (!error.isEmpty())
+                failures.append(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), error));
+            ProgressDlg::reportProgress(&dialog, QFileInfo(path).fileName(),
+                                        double(index + 1) / files.size() * 100);
+        }
+    }
+    appendToQueue(entries);
+    leaveBusy();
+
+    if (!failures.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, tr("Import error"),
+                        tr("%1 of %2 dropped files could not be imported. See details for more "
+                           "information.")
+                            .arg(failures.size())
+                            .arg(files.size()),
+                        QMessageBox::Ok, this);
+        box.setDetailedText(failures.join(QLatin1Char('\n')));
+        box.exec();
+    }
+}
+
+QString CMainWindowImpl::importDroppedFile(const QString &path, QList<QueueEntry *> &entries)
+{
+    const WorkoutFileImporter::Result result =
+        WorkoutFileImporter(m_context.devices()).importFile(path);
+    if (!result.imported) {
+        qCDebug(lcMainWindow) << "Not imported:" << path << result.error;
+        return result.error;
+    }
+    const QString user = m_ui->cbUser->currentText();
+    for (CLogbridgeWorkout *workout : result.workouts) {
+        if (!workout)
+            continue;
+        workout->setAthleteName(user);
+        workout->setSaveDestination(m_defaultDestination);
+        // Only a named device goes in front of the comment; an empty name would leave a stray
+        // space there.
+        const QString device = workout->device();
+        if (!device.isEmpty())
+            workout->setComment(device + QLatin1Char(' ') + workout->comment());
+        if (workout->sportType().isEmpty())
+            workout->setSportType(m_defaultSport);
+        entries.append(new QueueEntry(workout, user));
+    }
+    return QString();
 }

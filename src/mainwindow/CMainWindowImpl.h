@@ -1,22 +1,27 @@
-// The program's main window: the account, device and port boxes, the device operations and the
-// workout queue.
+// The program's main window: the account, device and port boxes, the device operations, the
+// workout queue, and saving, merging and importing workouts.
 #pragma once
 
 #include "DeviceOperation.h"
 
+#include <QHash>
 #include <QItemSelection>
 #include <QList>
 #include <QMainWindow>
+#include <QStringList>
 
 #include <memory>
 
 class CLogbridgeWorkout;
+class CQueueUploadWorker;
+class CUploadProgressDialog;
 class CWorkoutTableModel;
 class CWorkoutTableModelDelegate;
 class DevicePluginInterface;
 class ProgressDlg;
 class QDomDocument;
 class QLabel;
+class QMimeData;
 class QSqlQueryModel;
 class USBDeviceChangeNotifier;
 class VLAppContext;
@@ -39,6 +44,8 @@ public:
     // The save destination new workouts get: the forced one when set, else the options'.
     int defaultDestination() const { return m_defaultDestination; }
     int forcedDestination() const { return m_forcedDestination; }
+    // Whether an upload run (filing, AXO hand-off, upload) is going on.
+    bool isUploading() const;
 
 public slots:
     // Arguments of this start or of a later one, joined with "|".
@@ -52,6 +59,7 @@ public slots:
     void on_btnClear_clicked();
     void on_lblSelectAll_linkActivated(const QString &link);
     void on_lblSelectNone_linkActivated(const QString &link);
+    void on_actionUpload_Queued_Files_triggered();
 
     void onUserChanged(int index);
     void onDeviceChanged(int index);
@@ -62,12 +70,22 @@ public slots:
     void onActionDeviceConfig();
     void onActionDeviceClear();
     void onActionUpdateDevice();
+    // "Save": hands the checked workouts to an upload run.
+    void onActionUploadSelectedWorkout();
+    void onActionMerge();
 
     void onQueuedSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
     void OnQueuedDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
 
+    void onUploading(const QString &text);
+    void onUploadError(const QString &text);
+    void onUploadingProgress(const QString &text, int index, int count);
+    void onUploadingFinished(const QString &text, int uploaded, int total);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     bool openOrCreateDatabase();
@@ -82,10 +100,14 @@ private:
     void showQueuedCount();
     void setAllSelected(bool selected);
 
-    // Disables the control rows and the menu bar while a device operation runs.
+    // Disables the control rows and the menu bar while a device operation or an import runs.
     void enterBusy();
-    // Enables them again, refreshes the boxes and updates the controls.
+    // Ends that state; the controls come back unless a save still holds them.
     void leaveBusy();
+    void setControlRowsEnabled(bool enabled);
+    // Enables the control rows, refreshes the boxes and updates the controls, unless a device
+    // operation, an import or a save still holds them.
+    void restoreControls();
     // The chosen device's plug-in and id; null, after the "No device" box, when none is chosen.
     DevicePluginInterface *chosenDevice(int *id);
     void runEraseOrUpdate(DeviceOperation::Kind kind);
@@ -93,6 +115,23 @@ private:
     void queueDownloaded(const QList<CLogbridgeWorkout *> &workouts, ProgressDlg *dialog);
     // The native path of a file in the data folder, which is created when it is missing.
     QString dataFilePath(const QString &name) const;
+
+    // Asks before saving when the option "ConfirmFileUpload" says so; true to go ahead.
+    bool confirmSave();
+    // Starts an upload run that files the workouts (now the run's) and then uploads every
+    // queued file. Callers make sure that no earlier run goes on.
+    void startUploadWorker(const QList<CLogbridgeWorkout *> &workouts);
+    // The end of a run as the finish report tells it: the summary box, the rows the run
+    // could not file back in the queue, the controls restored.
+    void finishUpload(int uploaded, int total);
+    // Puts workouts that a run handed back into the queue, checked, under their old account.
+    void requeueUnfiled(const QList<CLogbridgeWorkout *> &workouts);
+    // The local files a drag carries when some device imports every one of them; else empty.
+    QStringList claimedDropFiles(const QMimeData *data) const;
+    // Imports one dropped file; its workouts join entries. The reason when it was not imported,
+    // else empty.
+    QString importDroppedFile(const QString &path, QList<QueueEntry *> &entries);
+    void appendToQueue(const QList<QueueEntry *> &entries);
 
     VLAppContext &m_context;
     QString m_dataFolder;
@@ -111,4 +150,21 @@ private:
     QString m_defaultSport;
     bool m_busy = false;
     bool m_initialised = false;
+
+    CUploadProgressDialog *m_uploadDialog = nullptr;
+    CQueueUploadWorker *m_worker = nullptr;
+    QStringList m_uploadErrors;
+    // The accounts of the rows a save handed to the running worker, so that rows it could not
+    // file come back under the account they had.
+    QHash<const CLogbridgeWorkout *, QString> m_savedRowUsers;
+    // A save keeps the control rows disabled until its run ends.
+    bool m_saving = false;
+    // A run that ended while a device operation or an import was going on is reported after
+    // it.
+    struct PendingFinish
+    {
+        bool due = false;
+        int uploaded = 0;
+        int total = 0;
+    } m_pendingFinish;
 };

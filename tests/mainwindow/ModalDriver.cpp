@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QPushButton>
 
 ModalDriver::ModalDriver(QObject *parent)
@@ -23,7 +24,13 @@ void ModalDriver::poll()
             m_handled = modal;
         return;
     }
-    boxes.append({box->windowTitle(), box->text(), box->icon()});
+    QCheckBox *check = box->checkBox();
+    boxes.append({box->windowTitle(), box->text(), box->icon(), box->detailedText(),
+                  check ? check->text() : QString()});
+    if (check && m_tickCheckBox) {
+        check->setChecked(true);
+        m_tickCheckBox = false;
+    }
     QAbstractButton *button = nullptr;
     if (!m_answers.isEmpty())
         button = box->button(m_answers.takeFirst());

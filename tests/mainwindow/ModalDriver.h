@@ -20,6 +20,9 @@ public:
         QString title;
         QString text;
         QMessageBox::Icon icon;
+        QString details;
+        // The text of the box's check box, empty when it has none.
+        QString checkBox;
     };
 
     explicit ModalDriver(QObject *parent = nullptr);
@@ -28,6 +31,8 @@ public:
     void answerNext(QMessageBox::StandardButton button) { m_answers.append(button); }
     // Handles a modal dialog that is no message box; true when it dealt with it (closed it).
     std::function<bool(QWidget *dialog)> otherDialog;
+    // Whether the next message box that has a check box gets it ticked before the answer.
+    void tickNextCheckBox() { m_tickCheckBox = true; }
 
     QList<Box> boxes;
 
@@ -36,6 +41,7 @@ private:
 
     QTimer m_poll;
     QList<QMessageBox::StandardButton> m_answers;
+    bool m_tickCheckBox = false;
     // The dialog the handler dealt with last; it may take a moment to close.
     QPointer<QWidget> m_handled;
 };

@@ -603,7 +603,9 @@ void TestMainWindow::operationDialogAndBusyState()
     for (const char *name : {"cbUser", "cbDevice", "cbDevicePort", "btnDeviceDownload",
                              "btnDeviceClear", "lblSelectAll", "btnLoginVL", "menubar"})
         QVERIFY2(child<QWidget>(window, name)->isEnabled(), name);
-    QVERIFY(!child<QPushButton>(window, "btnSave")->isEnabled());
+    // Save needs a checked row: only the download queued one.
+    QCOMPARE(child<QPushButton>(window, "btnSave")->isEnabled(),
+             operation == QLatin1String("download"));
 }
 
 void TestMainWindow::downloadQueuesWorkouts()
@@ -669,8 +671,8 @@ void TestMainWindow::downloadQueuesWorkouts()
     QVERIFY(cell(1, CWorkoutTableModel::ColumnReadOnly, CWorkoutTableModel::ReadOnlyRole).toBool());
     QVERIFY(!child<QTableView>(window, "tvQueued")->viewport()->findChild<QLabel *>()->isVisible());
     QVERIFY(child<QPushButton>(window, "btnClear")->isEnabled());
-    QVERIFY(!child<QPushButton>(window, "btnSave")->isEnabled());
-    QVERIFY(!child<QAction>(window, "actionMerge")->isEnabled());
+    QVERIFY(child<QPushButton>(window, "btnSave")->isEnabled());
+    QVERIFY(child<QAction>(window, "actionMerge")->isEnabled());
 
     // A hand-off from the desktop application files the next download there, under no account.
     window.handleMessage(QStringLiteral("/opt/logbridge|-AXO4"));

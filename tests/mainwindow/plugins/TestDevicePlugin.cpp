@@ -2,6 +2,7 @@
 #include "TestDevicePlugin.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 
 #include <stdexcept>
@@ -96,4 +97,17 @@ bool TestDevicePlugin::update(int, const QString &port, QObject *context, Progre
                               CancelCallback isCancelled)
 {
     return play(QStringLiteral("update"), port, context, progress, isCancelled);
+}
+
+bool TestDevicePlugin::importFile(int id, QString path, QObject *,
+                                  QList<CLogbridgeWorkout *> &workouts)
+{
+    m_script.calls.append(QStringLiteral("import %1").arg(id));
+    QFile file(path);
+    if (!m_script.importAccepts || !file.open(QIODevice::ReadOnly))
+        return false;
+    ScriptedWorkoutSpec spec;
+    spec.comment = QString::fromUtf8(file.readLine()).trimmed();
+    workouts.append(new ScriptedWorkout(spec, &m_script.liveWorkouts));
+    return true;
 }

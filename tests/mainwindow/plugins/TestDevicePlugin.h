@@ -24,6 +24,9 @@ public:
     QStringList ports(int) override { return m_script.ports; }
     QString portLabel(int id) override;
     QString downloadLabel(int id) override;
+    QStringList fileExtensions(int) override { return {QStringLiteral("tdx")}; }
+    bool importFile(int id, QString path, QObject *context,
+                    QList<CLogbridgeWorkout *> &workouts) override;
     bool download(int id, const QString &port, const QString &rawFile, QSqlDatabase &db,
                   QList<CLogbridgeWorkout *> &workouts, QObject *context, ProgressCallback progress,
                   CancelCallback isCancelled, QString &message) override;

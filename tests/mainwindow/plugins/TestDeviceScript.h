@@ -49,6 +49,9 @@ struct TestDeviceScript
     Outcome outcome = Succeed;
     QList<ScriptedWorkoutSpec> workouts;
     QString message;
+    // Both kinds import files ending in ".tdx"; an accepted file gives one workout whose comment
+    // is the file's first line.
+    bool importAccepts = true;
 
     // What the plug-in saw.
     QStringList calls;
