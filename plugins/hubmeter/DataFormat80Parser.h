@@ -1,21 +1,18 @@
 // Decoder of the HubMeter record format 0x80.
 #pragma once
 
-#include "Parser.h"
+#include "DataFormat8XParser.h"
 
 namespace hubmeter {
 
-class DataFormat80Parser : public Parser
+class DataFormat80Parser : public DataFormat8XParser
 {
 public:
-    using Parser::Parser;
-
-    void parseRecord(const Record &record) override;
+    using DataFormat8XParser::DataFormat8XParser;
 
 private:
-    void parseConfigRecord(const Record &record);
-    void parseSettingsRecord(const Record &record);
-    void parseDataRecord(const Record &record);
+    void parseSettingsRecord(const Record &record) override;
+    void parseDataRecord(const Record &record) override;
 
     double m_circumference = DefaultWheelCircumference;
     // 2π / circumference: wheel radians per metre, kept with the circumference it belongs to.

@@ -1,59 +1,7 @@
 // Record layouts of the HubMeter format 0x81: settings, time and wheel-period-and-power data.
 #include "DataFormat81Parser.h"
 
-#include "HubMeterLog.h"
-
 namespace hubmeter {
-
-namespace {
-
-enum RecordType : quint8 {
-    Config = 0x00,
-    Data = 0x40,
-    MoreData = 0x80,
-    Ignored = 0xC0,
-};
-
-enum ConfigType : quint8 {
-    Settings = 0x00,
-    Time = 0x10,
-    Debug = 0x20,
-    MoreDebug = 0x30,
-};
-
-constexpr int InvalidByte = 255;
-
-} // namespace
-
-void DataFormat81Parser::parseRecord(const Record &record)
-{
-    switch (record[0] & 0xC0) {
-    case Config:
-        parseConfigRecord(record);
-        break;
-    case Data:
-    case MoreData:
-        parseDataRecord(record);
-        break;
-    default:
-        break;
-    }
-}
-
-void DataFormat81Parser::parseConfigRecord(const Record &record)
-{
-    switch (record[0] & 0x30) {
-    case Settings:
-        parseSettingsRecord(record);
-        break;
-    case Time:
-        parseTimeRecord(record);
-        break;
-    default:
-        qCDebug(lcHubMeter, "Ingoring CONFIG_DEBUG record (not supported)");
-        break;
-    }
-}
 
 void DataFormat81Parser::parseSettingsRecord(const Record &record)
 {

@@ -1,21 +1,18 @@
 // Decoder of the HubMeter record format 0x81.
 #pragma once
 
-#include "Parser.h"
+#include "DataFormat8XParser.h"
 
 namespace hubmeter {
 
-class DataFormat81Parser : public Parser
+class DataFormat81Parser : public DataFormat8XParser
 {
 public:
-    using Parser::Parser;
-
-    void parseRecord(const Record &record) override;
+    using DataFormat8XParser::DataFormat8XParser;
 
 private:
-    void parseConfigRecord(const Record &record);
-    void parseSettingsRecord(const Record &record);
-    void parseDataRecord(const Record &record);
+    void parseSettingsRecord(const Record &record) override;
+    void parseDataRecord(const Record &record) override;
 
     double m_circumference = DefaultWheelCircumference;
 };

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 
 #include <cstring>
 
@@ -75,6 +76,18 @@ LogCapture::~LogCapture()
     qInstallMessageHandler(m_previous);
     s_capture = nullptr;
     QLoggingCategory::setFilterRules(QString());
+}
+
+QStringList LogCapture::deviceMessages() const
+{
+    static const QRegularExpression deviceLine(QStringLiteral("^.+, line \\d+: (.*)$"),
+                                               QRegularExpression::DotMatchesEverythingOption);
+    QStringList result;
+    for (const QString &line : m_messages) {
+        const QRegularExpressionMatch match = deviceLine.match(line);
+        result.append(match.hasMatch() ? match.captured(1) : line);
+    }
+    return result;
 }
 
 void LogCapture::handler(QtMsgType type, const QMessageLogContext &context, const QString &text)

@@ -35,6 +35,8 @@ public:
 
     const QStringList &messages() const { return m_messages; }
     bool contains(const QString &message) const { return m_messages.contains(message); }
+    // The messages with the "<source>, line <n>: " of device code lines taken off.
+    QStringList deviceMessages() const;
 
 private:
     static void handler(QtMsgType type, const QMessageLogContext &context, const QString &text);

@@ -12,6 +12,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Sim;
@@ -450,8 +451,10 @@ void TestSimFramework::registryFindsModelsByName()
     QStringList names;
     for (const ModelInfo &model : registry.models())
         names.append(model.name);
-    QCOMPARE(names, (QStringList{QStringLiteral("echo"), QStringLiteral("fixed-speed"),
-                                 QStringLiteral("scripted")}));
+    // Sorted by name; the device models of sim/models come in beside these.
+    QVERIFY(std::is_sorted(names.cbegin(), names.cend()));
+    for (const char *name : {"echo", "fixed-speed", "scripted"})
+        QVERIFY2(names.contains(QLatin1String(name)), name);
     QCOMPARE(registry.find(QStringLiteral("echo"))->title, QStringLiteral("echo device"));
 
     SimConfig config;
@@ -462,8 +465,8 @@ void TestSimFramework::registryFindsModelsByName()
 
     config.model = QStringLiteral("nope");
     QVERIFY(!registry.create(config, &error));
-    QCOMPARE(error, QStringLiteral(
-                        "unknown simulated device \"nope\" (known: echo, fixed-speed, scripted)"));
+    QCOMPARE(error, QStringLiteral("unknown simulated device \"nope\" (known: %1)")
+                        .arg(names.join(QStringLiteral(", "))));
 
     config.model = QStringLiteral("echo");
     config.options.insert(QStringLiteral("delay"), QStringLiteral("-3"));

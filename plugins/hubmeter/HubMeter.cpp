@@ -1,0 +1,239 @@
+// The link to a HubMeter head unit: single-byte commands, a version line, and a ride download in
+// 1536-byte blocks that the host accepts with "q" or asks for again with "M".
+#include "HubMeter.h"
+
+#include "HubMeterLog.h"
+#include "StreamHeader.h"
+
+#include "ProgressMonitor.h"
+#include "ioutil.h"
+
+#include <QIODevice>
+#include <QThread>
+
+#define LOG_LINE(message) qCDebug(lcHubMeter).noquote() << deviceLogLine(Source, __LINE__, message)
+
+namespace hubmeter {
+
+namespace {
+
+const char Source[] = "hubmeter\\HubMeter";
+
+// Commands, one byte each.
+constexpr char VersionCommand = 'V';
+constexpr char DownloadCommand = 'D';
+constexpr char AcceptCommand = 'q';
+constexpr char ResendCommand = 'M';
+constexpr char EraseCommand = 'E';
+constexpr char EraseConfirmCommand = 'G';
+// The unit's answer once it erased its memory.
+constexpr char ErasedReply = 'q';
+
+// The unit needs this long after "V" and "D" before it answers.
+constexpr unsigned long CommandSettleMs = 200;
+// Failed reads in a row, each waiting the port's time-out, before a version line is given up.
+constexpr int VersionReadAllowance = 5;
+// A version line is a few characters; a unit that talks on without a line end is cut off here.
+constexpr int VersionLineLimit = 256;
+// Reads that bring nothing, each waiting the port's time-out, before a part of the stream is
+// given up.
+constexpr int StreamReadAttempts = 3;
+// Failed blocks in a row that end the download.
+constexpr int MaxConsecutiveFailures = 5;
+// Reads, each waiting the port's time-out, for the unit's confirmation of an erase.
+constexpr int EraseReplyReads = 10;
+// Records in one block: each block advances the sample count by this much.
+constexpr int RecordsPerBlock = HubMeter::BlockSize / 6;
+// Bytes read before deciding whether a block or the end marker follows.
+constexpr int PeekSize = 2;
+
+quint8 blockChecksum(const QByteArray &block)
+{
+    quint8 sum = 0;
+    for (char byte : block)
+        sum = quint8(sum + quint8(byte));
+    return sum;
+}
+
+} // namespace
+
+SerialSettings HubMeter::linkSettings(int timeoutMs)
+{
+    SerialSettings settings;
+    settings.baudRate = 12; // 9600 baud
+    settings.dataBits = 3;  // 8 bits
+    settings.parity = 0;
+    settings.stopBits = 0;
+    settings.flowControl = 0;
+    settings.timeoutMs = timeoutMs;
+    return settings;
+}
+
+HubMeter::HubMeter(QIODevice *port, bool isUsbCradle)
+    : m_port(port)
+{
+    // The RS232 cradle sends the "V" back before the unit's "VER..." reply.
+    if (!isUsbCradle)
+        m_isRS232Device = readVersionLine().startsWith(QLatin1String("VVER"));
+    LOG_LINE(QStringLiteral("Creating new HubMeter object: isRS232Device=%1")
+                 .arg(m_isRS232Device ? 1 : 0));
+}
+
+bool HubMeter::sendCommand(char command)
+{
+    if (!m_port->putChar(command))
+        return false;
+    if (m_isRS232Device) {
+        char echo = 0;
+        m_port->getChar(&echo);
+    }
+    return true;
+}
+
+QString HubMeter::readVersionLine()
+{
+    if (!m_port->putChar(VersionCommand)) {
+        LOG_LINE(QStringLiteral("Unable to write to device"));
+        throw IOException();
+    }
+    QThread::msleep(CommandSettleMs);
+
+    QByteArray line;
+    int allowance = VersionReadAllowance;
+    int received = 0;
+    while (allowance > 0) {
+        char byte = 0;
+        if (!m_port->getChar(&byte)) {
+            LOG_LINE(QStringLiteral("Timeout waiting for response. retry=%1").arg(allowance));
+            --allowance;
+            continue;
+        }
+        allowance = VersionReadAllowance;
+        if (byte == '\n')
+            break;
+        if (++received > VersionLineLimit) {
+            LOG_LINE(QStringLiteral("Version line too long"));
+            break;
+        }
+        const auto value = quint8(byte);
+        if (byte == '\r' || value == 0x00 || value >= 0x80)
+            continue;
+        line.append(byte);
+    }
+    return QString::fromLatin1(line);
+}
+
+QString HubMeter::readVersion()
+{
+    QString line = readVersionLine();
+    if (m_isRS232Device && !line.isEmpty())
+        line.remove(0, 1);
+    return line;
+}
+
+qint64 HubMeter::downloadRides(QIODevice *output, ProgressMonitor &monitor)
+{
+    LOG_LINE(QStringLiteral("Downloading HubMeter Version: %1").arg(readVersion()));
+    monitor.progressWithValue(tr("Connecting to Device"), monitor.value());
+
+    if (!sendCommand(DownloadCommand)) {
+        LOG_LINE(QStringLiteral("Unable to write to device."));
+        throw IOException();
+    }
+    QThread::msleep(CommandSettleMs);
+
+    const QByteArray headerBytes = blocking_read(m_port, StreamHeader::Size, StreamReadAttempts);
+    if (headerBytes.size() < StreamHeader::Size) {
+        LOG_LINE(QStringLiteral("Timeout"));
+        throw IOException();
+    }
+    const std::optional<StreamHeader> header = StreamHeader::fromBytes(headerBytes);
+    if (!header) {
+        LOG_LINE(QStringLiteral("Invalid Header"));
+        throw IOException();
+    }
+    LOG_LINE(QStringLiteral("Downloading: format=0x%1 version=%2.%3")
+                 .arg(header->formatCode, 0, 16)
+                 .arg(header->majorVersion)
+                 .arg(header->minorVersion));
+    if (output->write(headerBytes) != headerBytes.size()) {
+        LOG_LINE(QStringLiteral("Unable to write the download: %1").arg(output->errorString()));
+        throw IOException();
+    }
+    qint64 written = headerBytes.size();
+
+    QByteArray block(BlockSize, '\0');
+    int samples = 0;
+    int failures = 0;
+    while (failures < MaxConsecutiveFailures && m_port->isReadable() && !monitor.isCancelled()) {
+        LOG_LINE(QStringLiteral("%1 samples received").arg(samples));
+        monitor.progressWithValue(tr("%1 samples received").arg(samples),
+                                  monitor.value() + RecordsPerBlock);
+
+        if (blocking_read(m_port, block.data(), 0, PeekSize, StreamReadAttempts) < PeekSize) {
+            LOG_LINE(QStringLiteral("Peek Timeout"));
+            ++failures;
+            continue;
+        }
+        if (block[0] == '\r' && block[1] == '\n') {
+            LOG_LINE(QStringLiteral("Download Complete"));
+            monitor.progress(tr("Download Complete"), 0);
+            break;
+        }
+
+        const qint64 rest =
+            blocking_read(m_port, block.data(), PeekSize, BlockSize - PeekSize, StreamReadAttempts);
+        char checksum = 0;
+        // A block without its checksum byte is as incomplete as a short one.
+        if (rest < BlockSize - PeekSize || !m_port->getChar(&checksum)) {
+            ++failures;
+            sendCommand(ResendCommand);
+            LOG_LINE(QStringLiteral("Timeout: read %1 bytes").arg(PeekSize + rest));
+            continue;
+        }
+
+        const quint8 calculated = blockChecksum(block);
+        if (quint8(checksum) != calculated) {
+            LOG_LINE(QStringLiteral("Checksum Failed: read=%1 calc=%2")
+                         .arg(qint8(checksum))
+                         .arg(qint8(calculated)));
+            sendCommand(ResendCommand);
+            continue;
+        }
+        sendCommand(AcceptCommand);
+        LOG_LINE(QStringLiteral("ACK"));
+        if (output->write(block) != BlockSize) {
+            LOG_LINE(QStringLiteral("Unable to write the download: %1").arg(output->errorString()));
+            throw IOException();
+        }
+        written += BlockSize;
+        samples += RecordsPerBlock;
+        failures = 0;
+    }
+    return written;
+}
+
+void HubMeter::eraseRides(ProgressMonitor &monitor)
+{
+    if (!sendCommand(EraseCommand) || !sendCommand(EraseConfirmCommand)) {
+        LOG_LINE(QStringLiteral("Unable to write to device"));
+        throw IOException();
+    }
+    monitor.setMinimum(0);
+    monitor.setMaximum(EraseReplyReads);
+    monitor.setValue(0);
+
+    char reply = ResendCommand;
+    for (int read = 0; read < EraseReplyReads && reply != ErasedReply; ++read) {
+        monitor.progress(tr("Erasing Ride Data, please wait..."), 1);
+        char byte = 0;
+        if (m_port->getChar(&byte))
+            reply = byte;
+    }
+    if (reply != ErasedReply) {
+        LOG_LINE(QStringLiteral("The unit did not confirm the erase"));
+        throw IOException();
+    }
+}
+
+} // namespace hubmeter

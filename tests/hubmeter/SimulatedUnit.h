@@ -1,0 +1,31 @@
+// Chooses the simulated HubMeter head unit that the next opened adapter or simulated serial
+// port leads to, for the link and plug-in tests.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+namespace hubmeter::test {
+
+// The simulated port that leads to the HubMeter model, as the provider names it.
+inline const QString SimulatedPortId = QStringLiteral("sim:hubmeter");
+inline const QString SimulatedPortName = QStringLiteral("Simulated HubMeter head unit");
+
+// Options and faults as LOGBRIDGE_SIM_OPTIONS and LOGBRIDGE_SIM_FAULTS take them.
+inline void configureUnit(const QString &options, const QString &faults = QString())
+{
+    qputenv("LOGBRIDGE_SIM_MODEL", "hubmeter");
+    qputenv("LOGBRIDGE_SIM_OPTIONS", options.toUtf8());
+    qputenv("LOGBRIDGE_SIM_FAULTS", faults.toUtf8());
+}
+
+inline void clearUnit()
+{
+    qunsetenv("LOGBRIDGE_SIM_MODEL");
+    qunsetenv("LOGBRIDGE_SIM_OPTIONS");
+    qunsetenv("LOGBRIDGE_SIM_FAULTS");
+    qunsetenv("LOGBRIDGE_SIM_SCENARIO");
+}
+
+} // namespace hubmeter::test
