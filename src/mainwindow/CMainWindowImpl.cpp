@@ -2,6 +2,7 @@
 // workout queue, and saving, merging and importing workouts.
 #include "CMainWindowImpl.h"
 
+#include "COptionsDlg.h"
 #include "CQueueUploadWorker.h"
 #include "CSdxWorkout.h"
 #include "CUploadProgressDialog.h"
@@ -10,6 +11,7 @@
 #include "DataFolder.h"
 #include "DevicePluginInterface.h"
 #include "FirstRunSetup.h"
+#include "FirstRunWizardSetup.h"
 #include "IBranding.h"
 #include "ProgressDlg.h"
 #include "QueueEntry.h"
@@ -17,6 +19,7 @@
 #include "SdxWorkoutMerge.h"
 #include "USBDeviceChangeNotifier.h"
 #include "UploadReport.h"
+#include "UsersDlg.h"
 #include "VLAppContext.h"
 #include "WorkoutFileImporter.h"
 #include "ui_MainWindow.h"
@@ -36,6 +39,7 @@
 #include <QSettings>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QSqlTableModel>
 #include <QUrl>
 
 #include <algorithm>
@@ -153,7 +157,9 @@ bool CMainWindowImpl::openOrCreateDatabase()
     ApplicationDatabase &database = m_context.database();
     if (QDir(m_dataFolder).exists() && database.openDatabase(m_dataFolder))
         return true;
-    FirstRunSetup(database, m_dataFolder, this).run();
+    FirstRunWizardSetup::run(&m_context, this, [&](const QString &user, const QString &password) {
+        return FirstRunSetup(database, m_dataFolder, this).run(user, password);
+    });
     return QDir(m_dataFolder).exists() && database.openDatabase(m_dataFolder);
 }
 
@@ -183,10 +189,8 @@ void CMainWindowImpl::setUpForm()
     statusBar()->addWidget(m_queuedCount);
     m_ui->actionConfigure_Device->setEnabled(false);
     m_ui->actionClear_Device->setEnabled(false);
-    // Accounts, options and the update check come with their own dialogs; until then their
-    // entries stay disabled rather than doing nothing.
-    m_ui->actionEdit_Login_Accounts->setEnabled(false);
-    m_ui->actionOptions->setEnabled(false);
+    // The update check comes with its own dialog; until then its entry stays disabled rather
+    // than doing nothing.
     m_ui->actionCheck_for_Updates->setEnabled(false);
 }
 
@@ -216,6 +220,8 @@ void CMainWindowImpl::connectControls()
             &CMainWindowImpl::onActionDeviceClear);
     connect(m_ui->actionUpdateDevice, &QAction::triggered, this,
             &CMainWindowImpl::onActionUpdateDevice);
+    connect(m_ui->actionEdit_Login_Accounts, &QAction::triggered, this,
+            &CMainWindowImpl::onActionEditAccounts);
     connect(m_ui->actionRefresh_Ports, &QAction::triggered, this,
             &CMainWindowImpl::onActionRefreshPorts);
     connect(m_ui->btnDeviceDownload, &QPushButton::clicked, this,
@@ -246,10 +252,14 @@ void CMainWindowImpl::fillBoxes(int userIndex)
         const QSignalBlocker blocker(m_ui->cbUser);
         m_ui->cbUser->clear();
         m_ui->cbUser->addItems(names);
-        m_ui->cbUser->setCurrentIndex(qBound(0, userIndex, m_ui->cbUser->count() - 1));
+        // With no account, or a stored index past the last one, "Add/Edit..." is current and
+        // no account is chosen until the user picks or adds one.
+        m_ui->cbUser->addItem(tr("Add/Edit..."));
+        m_ui->cbUser->setCurrentIndex(qBound(0, userIndex, addEditIndex()));
         m_delegate->setUserNames(names);
     }
-    onUserChanged(m_ui->cbUser->currentIndex());
+    chooseUser(m_ui->cbUser->currentIndex());
+    updateControls();
 
     {
         const QSignalBlocker blocker(m_ui->cbDevice);
@@ -264,11 +274,88 @@ void CMainWindowImpl::fillBoxes(int userIndex)
 
 void CMainWindowImpl::onUserChanged(int index)
 {
-    if (index >= 0 && index < m_users->rowCount()) {
-        WaitCursor wait;
-        m_context.setCurrentUserId(m_users->record(index).value(QStringLiteral("userid")).toInt());
+    // The item is told by its place, so that an account that happens to be called
+    // "Add/Edit..." is still an account.
+    if (index >= 0 && index == addEditIndex()) {
+        editAccounts(true);
+        return;
     }
+    chooseUser(index);
     updateControls();
+}
+
+void CMainWindowImpl::chooseUser(int index)
+{
+    if (index < 0 || index >= addEditIndex() || index >= m_users->rowCount()) {
+        m_context.setCurrentUserId(0);
+        return;
+    }
+    WaitCursor wait;
+    m_context.setCurrentUserId(m_users->record(index).value(QStringLiteral("userid")).toInt());
+    m_userIndex = index;
+}
+
+int CMainWindowImpl::addEditIndex() const
+{
+    return m_ui->cbUser->count() - 1;
+}
+
+QString CMainWindowImpl::chosenAccount() const
+{
+    const int index = m_ui->cbUser->currentIndex();
+    if (index < 0 || index >= addEditIndex() || index >= m_users->rowCount())
+        return QString();
+    return m_ui->cbUser->currentText();
+}
+
+QString CMainWindowImpl::requireAccount()
+{
+    const QString account = chosenAccount();
+    if (account.isEmpty())
+        QMessageBox::warning(this, tr("No account"),
+                             tr("Please choose an account from the dropdown on the toolbar, or "
+                                "add one with \"Add/Edit...\"."));
+    return account;
+}
+
+void CMainWindowImpl::onActionEditAccounts()
+{
+    editAccounts(false);
+}
+
+void CMainWindowImpl::editAccounts(bool fromUserBox)
+{
+    if (m_editingAccounts || m_busy)
+        return;
+    m_editingAccounts = true;
+    const int before = m_ui->cbUser->count();
+    {
+        std::unique_ptr<QSqlTableModel> model(m_context.database().createUsersTableModel());
+        UsersDlg dialog(model.get(), qMax(0, m_userIndex), this);
+        dialog.setDataFolder(m_dataFolder);
+        dialog.exec();
+    }
+    fillBoxes(m_userIndex);
+    const int after = m_ui->cbUser->count();
+    // A changed number of accounts means one was added (it is the last) or deleted.
+    int index = fromUserBox ? 0 : m_userIndex;
+    if (after != before)
+        index = after - 2;
+    {
+        const QSignalBlocker blocker(m_ui->cbUser);
+        m_ui->cbUser->setCurrentIndex(qBound(0, index, addEditIndex()));
+    }
+    chooseUser(m_ui->cbUser->currentIndex());
+    storeSelections();
+    m_editingAccounts = false;
+    updateControls();
+}
+
+void CMainWindowImpl::on_actionOptions_triggered()
+{
+    COptionsDlg dialog(this);
+    if (dialog.exec() == QDialog::Accepted)
+        applyOptions();
 }
 
 void CMainWindowImpl::onDeviceChanged(int)
@@ -510,6 +597,9 @@ void CMainWindowImpl::onActionDownload()
     DevicePluginInterface *plugin = chosenDevice(&id);
     if (!plugin)
         return;
+    const QString account = requireAccount();
+    if (account.isEmpty())
+        return;
     enterBusy();
     m_queuedCount->clear();
 
@@ -533,7 +623,7 @@ void CMainWindowImpl::onActionDownload()
             operation.hideDialog();
             QMessageBox::warning(this, name, tr("      No workouts found.                      "));
         } else {
-            queueDownloaded(workouts, operation.dialog());
+            queueDownloaded(workouts, operation.dialog(), account);
             operation.hideDialog();
         }
         if (!message.isEmpty())
@@ -549,11 +639,10 @@ void CMainWindowImpl::onActionDownload()
 }
 
 void CMainWindowImpl::queueDownloaded(const QList<CLogbridgeWorkout *> &workouts,
-                                      ProgressDlg *dialog)
+                                      ProgressDlg *dialog, const QString &user)
 {
     const QString savingText = tr("Saving parsed results...");
     ProgressDlg::reportProgress(dialog, savingText, 0);
-    const QString user = m_ui->cbUser->currentText();
     QList<QueueEntry *> entries;
     for (int index = 0; index < workouts.size(); ++index) {
         CLogbridgeWorkout *workout = workouts.at(index);
@@ -888,6 +977,9 @@ void CMainWindowImpl::onActionMerge()
     }
     if (documents.size() < 2)
         return;
+    const QString account = requireAccount();
+    if (account.isEmpty())
+        return;
     const std::unique_ptr<ISdxWorkoutMerge> merger(CreateSdxWorkoutMerge());
     std::unique_ptr<CSdxWorkout> merged(merger->merge(documents));
     if (!merged)
@@ -897,7 +989,7 @@ void CMainWindowImpl::onActionMerge()
     workout->setWorkout(merged.release());
     workout->setSaveDestination(m_defaultDestination);
     workout->setComment(tr("Merged Workout") + QStringLiteral(" - ") + workout->comment());
-    appendToQueue({new QueueEntry(workout.release(), m_ui->cbUser->currentText())});
+    appendToQueue({new QueueEntry(workout.release(), account)});
 }
 
 QStringList CMainWindowImpl::claimedDropFiles(const QMimeData *data) const
@@ -930,6 +1022,11 @@ void CMainWindowImpl::dropEvent(QDropEvent *event)
         event->ignore();
         return;
     }
+    const QString account = requireAccount();
+    if (account.isEmpty()) {
+        event->ignore();
+        return;
+    }
     event->acceptProposedAction();
     enterBusy();
 
@@ -943,7 +1040,7 @@ void CMainWindowImpl::dropEvent(QDropEvent *event)
         QCoreApplication::processEvents();
         for (int index = 0; index < files.size(); ++index) {
             const QString &path = files.at(index);
-            const QString error = importDroppedFile(path, entries);
+            const QString error = importDroppedFile(path, account, entries);
             if (!error.isEmpty())
                 failures.append(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), error));
             ProgressDlg::reportProgress(&dialog, QFileInfo(path).fileName(),
@@ -965,7 +1062,8 @@ void CMainWindowImpl::dropEvent(QDropEvent *event)
     }
 }
 
-QString CMainWindowImpl::importDroppedFile(const QString &path, QList<QueueEntry *> &entries)
+QString CMainWindowImpl::importDroppedFile(const QString &path, const QString &user,
+                                           QList<QueueEntry *> &entries)
 {
     const WorkoutFileImporter::Result result =
         WorkoutFileImporter(m_context.devices()).importFile(path);
@@ -973,7 +1071,6 @@ QString CMainWindowImpl::importDroppedFile(const QString &path, QList<QueueEntry
         qCDebug(lcMainWindow) << "Not imported:" << path << result.error;
         return result.error;
     }
-    const QString user = m_ui->cbUser->currentText();
     for (CLogbridgeWorkout *workout : result.workouts) {
         if (!workout)
             continue;

@@ -60,11 +60,15 @@ public slots:
     void on_lblSelectAll_linkActivated(const QString &link);
     void on_lblSelectNone_linkActivated(const QString &link);
     void on_actionUpload_Queued_Files_triggered();
+    // "Options...": the save options; accepted ones apply to the next workouts at once.
+    void on_actionOptions_triggered();
 
     void onUserChanged(int index);
     void onDeviceChanged(int index);
     void onPortsChanged(int index);
     void onActionRefreshPorts();
+    // "Edit Login Accounts...": the accounts dialog, then the user box filled afresh.
+    void onActionEditAccounts();
 
     void onActionDownload();
     void onActionDeviceConfig();
@@ -94,6 +98,18 @@ private:
     void connectControls();
     void fillBoxes(int userIndex);
     void storeSelections(int userIndex = -1);
+    // Makes the account at index of the user box the chosen one ("Add/Edit..." chooses none).
+    void chooseUser(int index);
+    // The index of the user box's "Add/Edit..." item: the number of accounts.
+    int addEditIndex() const;
+    // The account chosen in the user box; empty while "Add/Edit..." is current.
+    QString chosenAccount() const;
+    // The chosen account, or empty after a box that asks for one.
+    QString requireAccount();
+    // Opens the accounts dialog and refills the user box. From the box's "Add/Edit..." item the
+    // first account is chosen afterwards, from the menu the account chosen before; either way
+    // a new account is chosen when one was added.
+    void editAccounts(bool fromUserBox);
     void applyOptions();
     void updateControls();
     void refreshQueueView();
@@ -111,8 +127,9 @@ private:
     // The chosen device's plug-in and id; null, after the "No device" box, when none is chosen.
     DevicePluginInterface *chosenDevice(int *id);
     void runEraseOrUpdate(DeviceOperation::Kind kind);
-    // Files downloaded workouts under the chosen account and appends them to the queue.
-    void queueDownloaded(const QList<CLogbridgeWorkout *> &workouts, ProgressDlg *dialog);
+    // Files downloaded workouts under the account user and appends them to the queue.
+    void queueDownloaded(const QList<CLogbridgeWorkout *> &workouts, ProgressDlg *dialog,
+                         const QString &user);
     // The native path of a file in the data folder, which is created when it is missing.
     QString dataFilePath(const QString &name) const;
 
@@ -128,9 +145,10 @@ private:
     void requeueUnfiled(const QList<CLogbridgeWorkout *> &workouts);
     // The local files a drag carries when some device imports every one of them; else empty.
     QStringList claimedDropFiles(const QMimeData *data) const;
-    // Imports one dropped file; its workouts join entries. The reason when it was not imported,
-    // else empty.
-    QString importDroppedFile(const QString &path, QList<QueueEntry *> &entries);
+    // Imports one dropped file; its workouts join entries under the account user. The reason
+    // when it was not imported, else empty.
+    QString importDroppedFile(const QString &path, const QString &user,
+                              QList<QueueEntry *> &entries);
     void appendToQueue(const QList<QueueEntry *> &entries);
 
     VLAppContext &m_context;
@@ -145,6 +163,10 @@ private:
     std::unique_ptr<QDomDocument> m_versionDocument;
     QLabel *m_hintLabel = nullptr;
     QLabel *m_queuedCount = nullptr;
+    // The user box's index of the account chosen last.
+    int m_userIndex = 0;
+    // The accounts dialog is open; a change of the user box meanwhile opens no second one.
+    bool m_editingAccounts = false;
     int m_defaultDestination = 1;
     int m_forcedDestination = 0;
     QString m_defaultSport;

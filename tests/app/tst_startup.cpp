@@ -1,10 +1,12 @@
 // Start-up of the real program: usage, branding, translation, and the single instance.
+#include "ApplicationDatabase.h"
 #include "IBranding.h"
 #include "SingleInstance.h"
 #include "Startup.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -159,25 +161,40 @@ void TestStartup::messagesReachTheFirstInstance()
 void TestStartup::secondStartHandsOverAndExits()
 {
     QTemporaryDir home;
+    // A data folder that is set up already, so the first instance opens without its wizard.
+    const QString dataFolder = home.filePath(QStringLiteral("Documents/Velantro/Logbridge"));
+    QVERIFY(QDir().mkpath(dataFolder));
+    {
+        ApplicationDatabase database;
+        QVERIFY(database.createDatabase(dataFolder));
+        QVERIFY(database.setUser(QStringLiteral("ann"), QString()));
+    }
+    // The instance key belongs to the user and the home folder the program sees.
+    const QByteArray ownHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    const QString key = SingleInstance::defaultKey(QStringLiteral("Logbridge"));
+    const QString lock = QDir::temp().filePath(key + QStringLiteral(".lock"));
+    qputenv("HOME", ownHome);
+
     QProcess first;
     first.setProcessEnvironment(environmentWithHome(home.path()));
     first.start(program(), QStringList());
     QVERIFY(first.waitForStarted());
-    const QString database =
-        home.filePath(QStringLiteral("Documents/Velantro/Logbridge/application.dat"));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(database), 15000);
-    QTest::qWait(500);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lock), 15000);
 
     QProcess second;
     second.setProcessEnvironment(environmentWithHome(home.path()));
     second.start(program(), {QStringLiteral("-AXO4"), QStringLiteral("--help")});
-    QVERIFY(second.waitForFinished(10000));
+    QVERIFY(second.waitForFinished(15000));
     QCOMPARE(second.exitCode(), 0);
     QVERIFY(second.readAllStandardOutput().isEmpty());
     QCOMPARE(first.state(), QProcess::Running);
 
     first.terminate();
     QVERIFY(first.waitForFinished(10000));
+    // A terminated instance leaves its lock and socket behind; later starts would clean them.
+    QFile::remove(lock);
+    QLocalServer::removeServer(key);
 }
 
 QTEST_MAIN(TestStartup)

@@ -7,6 +7,7 @@
 
 #include "CMainWindowImpl.h"
 #include "CWorkoutTableModel.h"
+#include "FirstRunSetup.h"
 #include "IBranding.h"
 #include "PluginLoader.h"
 #include "Startup.h"
@@ -160,6 +161,8 @@ void TestHubMeterWindow::init()
     qputenv("HOME", m_home->path().toLocal8Bit());
     m_context = std::make_unique<VLAppContext>(false);
     m_context->setBranding(m_branding);
+    // A data folder set up as the first start leaves it, so the window opens without its wizard.
+    QVERIFY(FirstRunSetup(m_context->database(), dataFolder(), nullptr).run());
     m_answerer = std::make_unique<DialogAnswerer>();
 }
 

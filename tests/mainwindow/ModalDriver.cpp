@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QWizard>
 
 ModalDriver::ModalDriver(QObject *parent)
     : QObject(parent)
@@ -18,6 +19,15 @@ void ModalDriver::poll()
     QWidget *modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible())
         return;
+    auto *wizard = qobject_cast<QWizard *>(modal);
+    if (wizard && m_wizard != Wizard::Unanswered) {
+        // Answered once: a wizard that stays open after that is the test's to see.
+        if (modal != m_handled) {
+            m_handled = modal;
+            answer(wizard);
+        }
+        return;
+    }
     auto *box = qobject_cast<QMessageBox *>(modal);
     if (!box) {
         if (otherDialog && modal != m_handled && otherDialog(modal))
@@ -42,4 +52,25 @@ void ModalDriver::poll()
         button->click();
     else
         box->done(0);
+}
+
+void ModalDriver::answer(QWizard *wizard)
+{
+    wizards.append(wizard->windowTitle());
+    if (m_wizard == Wizard::Cancel) {
+        wizard->reject();
+        return;
+    }
+    // Each Next checks its page; one that refuses keeps the wizard where it is.
+    for (int step = 0; step < wizard->pageIds().size(); ++step) {
+        QAbstractButton *finish = wizard->button(QWizard::FinishButton);
+        if (finish->isVisible() && finish->isEnabled()) {
+            finish->click();
+            return;
+        }
+        const int page = wizard->currentId();
+        wizard->button(QWizard::NextButton)->click();
+        if (wizard->currentId() == page)
+            return;
+    }
 }

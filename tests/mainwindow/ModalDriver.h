@@ -1,14 +1,18 @@
 // Answers the modal dialogs that open while a test runs, so that no test waits for a click:
-// every message box is recorded and answered, other dialogs go to a handler.
+// every message box is recorded and answered, the first-run wizard is finished or cancelled as
+// the test asks, other dialogs go to a handler.
 #pragma once
 
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
+
+class QWizard;
 
 class ModalDriver : public QObject
 {
@@ -34,14 +38,25 @@ public:
     // Whether the next message box that has a check box gets it ticked before the answer.
     void tickNextCheckBox() { m_tickCheckBox = true; }
 
+    // What a wizard ("Initial Setup") gets. Finish walks it page by page to the end with its
+    // fields as they are (empty credentials: the first account is "unknown"); Cancel closes
+    // it. Unanswered hands it to otherDialog like any other dialog.
+    enum class Wizard { Unanswered, Finish, Cancel };
+    void answerWizard(Wizard answer) { m_wizard = answer; }
+
     QList<Box> boxes;
+    // The titles of the wizards answered, in order.
+    QStringList wizards;
 
 private:
     void poll();
+    // Finishes or cancels a wizard; one whose page refuses Next stays where it is.
+    void answer(QWizard *wizard);
 
     QTimer m_poll;
     QList<QMessageBox::StandardButton> m_answers;
     bool m_tickCheckBox = false;
+    Wizard m_wizard = Wizard::Unanswered;
     // The dialog the handler dealt with last; it may take a moment to close.
     QPointer<QWidget> m_handled;
 };

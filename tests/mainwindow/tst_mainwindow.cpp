@@ -1,21 +1,26 @@
 // The main window built from the real branding plug-in, the real sdxbrowse plug-in and the test
 // device plug-in, all loaded by the real plug-in loader.
 #include "CMainWindowImpl.h"
+#include "COptionsDlg.h"
 #include "CSdxWorkout.h"
+#include "CUserCredsDlg.h"
 #include "CWorkoutTableModel.h"
 #include "IBranding.h"
 #include "ModalDriver.h"
 #include "PluginLoader.h"
 #include "ProgressDlg.h"
 #include "SdxWriter.h"
+#include "SimWebService.h"
 #include "Startup.h"
 #include "TestDeviceScript.h"
 #include "USBDeviceChangeNotifier.h"
+#include "UsersDlg.h"
 #include "VLAppContext.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -33,6 +38,10 @@ namespace {
 const QString kUnit = QStringLiteral("Testing Unit");
 const QString kPlain = QStringLiteral("Testing Plain");
 const QString kSdx = QStringLiteral("Velantro SDX");
+const QString kAddEdit = QStringLiteral("Add/Edit...");
+const QString kNoAccount =
+    QStringLiteral("No account|Please choose an account from the dropdown on the toolbar, or add "
+                   "one with \"Add/Edit...\".");
 
 template <class T> T *child(const QWidget &window, const char *name)
 {
@@ -59,6 +68,22 @@ QStringList repeated(const QString &text, int times)
     for (int index = 0; index < times; ++index)
         list.append(text);
     return list;
+}
+
+QStringList itemTexts(const QComboBox *box)
+{
+    QStringList texts;
+    for (int index = 0; index < box->count(); ++index)
+        texts.append(box->itemText(index));
+    return texts;
+}
+
+// Presses a button of a dialog's button box once the event loop turns again, so that what the
+// button starts does not run inside the driver's poll.
+void clickLater(QWidget *dialog, QDialogButtonBox::StandardButton which)
+{
+    QAbstractButton *button = dialog->findChild<QDialogButtonBox *>()->button(which);
+    QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
 }
 
 QStringList titlesAndTexts(const QList<ModalDriver::Box> &boxes)
@@ -104,12 +129,17 @@ private slots:
     void init();
     void cleanup();
 
-    void firstStartCreatesTheDataFolder();
+    void firstStart_data();
+    void firstStart();
     void showsBrandingAndTheDeviceBox();
     void remembersSelections();
     void forcedDestination_data();
     void forcedDestination();
     void damagedDatabaseIsKeptAside();
+    void accountsDialogRefillsTheUserBox();
+    void optionsApplyToTheWindow_data();
+    void optionsApplyToTheWindow();
+    void kioskHidesAccountsAndOptions();
 
     void controlEnabling_data();
     void controlEnabling();
@@ -140,6 +170,9 @@ private:
         return QDir(m_home->path()).filePath(QStringLiteral("Documents/Velantro/Logbridge"));
     }
     TestDeviceScript &script() { return m_control->script(); }
+    // The data folder, its database and the account "unknown", as a first start without
+    // credentials leaves them.
+    void prepareDataFolder();
     // Picks the test device and its first port in a new window.
     bool chooseUnit(CMainWindowImpl &window, const QString &port = QStringLiteral("Port A"));
     // Looks at the window from inside the plug-in's operation.
@@ -184,6 +217,20 @@ void TestMainWindow::init()
     m_context->setBranding(m_branding);
     script() = TestDeviceScript();
     m_driver = std::make_unique<ModalDriver>();
+    // Only the first-start tests meet a data folder without a database; the others start where
+    // an earlier first start left off.
+    const QByteArray test = QTest::currentTestFunction();
+    if (test != "firstStart" && test != "damagedDatabaseIsKeptAside")
+        prepareDataFolder();
+}
+
+void TestMainWindow::prepareDataFolder()
+{
+    QVERIFY(QDir().mkpath(QDir(dataFolder()).filePath(QStringLiteral("queued"))));
+    QVERIFY(QDir().mkpath(QDir(dataFolder()).filePath(QStringLiteral("saved"))));
+    ApplicationDatabase &database = m_context->database();
+    QVERIFY(database.createDatabase(dataFolder()));
+    QVERIFY(database.setUser(QStringLiteral("unknown"), QString()));
 }
 
 void TestMainWindow::cleanup()
@@ -290,19 +337,40 @@ QString TestMainWindow::writeSdxFile(const QString &name)
     return path;
 }
 
-void TestMainWindow::firstStartCreatesTheDataFolder()
+void TestMainWindow::firstStart_data()
 {
+    QTest::addColumn<bool>("finish");
+    QTest::newRow("wizard finished without credentials") << true;
+    QTest::newRow("wizard cancelled") << false;
+}
+
+void TestMainWindow::firstStart()
+{
+    QFETCH(bool, finish);
+    m_driver->answerWizard(finish ? ModalDriver::Wizard::Finish : ModalDriver::Wizard::Cancel);
     CMainWindowImpl window;
-    QVERIFY(window.isInitialised());
+    QCOMPARE(m_driver->wizards, QStringList{QStringLiteral("Initial Setup")});
+    QVERIFY(m_driver->boxes.isEmpty());
+    QCOMPARE(window.isInitialised(), finish);
+    if (!finish) {
+        // Nothing is created; the program ends without a window.
+        QVERIFY(!QDir(dataFolder()).exists());
+        QVERIFY(!child<QComboBox>(window, "cbUser"));
+        QVERIFY(window.close());
+        return;
+    }
     QVERIFY(QFile::exists(dataFolder() + QStringLiteral("/application.dat")));
     QVERIFY(QDir(dataFolder() + QStringLiteral("/queued")).exists());
     QVERIFY(QDir(dataFolder() + QStringLiteral("/saved")).exists());
 
     auto *user = child<QComboBox>(window, "cbUser");
-    QCOMPARE(user->count(), 1);
+    QCOMPARE(itemTexts(user), (QStringList{QStringLiteral("unknown"), kAddEdit}));
     QCOMPARE(user->currentText(), QStringLiteral("unknown"));
     QVERIFY(m_context->currentUserId() > 0);
-    QVERIFY(m_driver->boxes.isEmpty());
+    // The wizard's options page stored its choices.
+    QCOMPARE(QSettings().value(QStringLiteral("SaveTo")).toInt(), 1);
+    QCOMPARE(QSettings().value(QStringLiteral("DefaultSport")).toString(), QStringLiteral("Bike"));
+    QCOMPARE(window.defaultDestination(), 1);
 }
 
 void TestMainWindow::showsBrandingAndTheDeviceBox()
@@ -336,6 +404,9 @@ void TestMainWindow::showsBrandingAndTheDeviceBox()
     QVERIFY(!child<QPushButton>(window, "btnKioskFinished")->isVisible());
     QVERIFY(!child<QAction>(window, "actionConfigure_Device")->isEnabled());
     QVERIFY(!child<QAction>(window, "actionClear_Device")->isEnabled());
+    QVERIFY(child<QAction>(window, "actionEdit_Login_Accounts")->isEnabled());
+    QVERIFY(child<QAction>(window, "actionOptions")->isEnabled());
+    QVERIFY(!child<QAction>(window, "actionCheck_for_Updates")->isEnabled());
 
     // The device box lists every device kind, sorted.
     QStringList names;
@@ -369,17 +440,25 @@ void TestMainWindow::remembersSelections()
     m_context->database().loadSettings(kUnit, unit);
     QCOMPARE(unit.value(QStringLiteral("port")), QStringLiteral("Port B"));
 
-    // A stored user index past the end falls back to the last account.
+    // A stored user index past the end leaves "Add/Edit..." current and no account chosen:
+    // nothing is downloaded for an account of that name.
     m_context->database().saveSettings(
         QStringLiteral("MAIN"), {{QStringLiteral("user"), QStringLiteral("5")},
                                  {QStringLiteral("device"), main.value(QStringLiteral("device"))}});
     m_context.reset();
     m_context = std::make_unique<VLAppContext>(false);
     m_context->setBranding(m_branding);
+    script().workouts = {ScriptedWorkoutSpec()};
     CMainWindowImpl again;
     QCOMPARE(child<QComboBox>(again, "cbDevice")->currentText(), kUnit);
     QCOMPARE(child<QComboBox>(again, "cbDevicePort")->currentText(), QStringLiteral("Port B"));
-    QCOMPARE(child<QComboBox>(again, "cbUser")->currentIndex(), 0);
+    QCOMPARE(child<QComboBox>(again, "cbUser")->currentText(), kAddEdit);
+    QCOMPARE(m_context->currentUserId(), 0);
+    child<QPushButton>(again, "btnDeviceDownload")->click();
+    QCOMPARE(titlesAndTexts(m_driver->boxes), QStringList{kNoAccount});
+    QVERIFY(script().calls.isEmpty());
+    QCOMPARE(child<QTableView>(again, "tvQueued")->model()->rowCount(), 0);
+    QVERIFY(m_driver->wizards.isEmpty());
 }
 
 void TestMainWindow::forcedDestination_data()
@@ -412,8 +491,10 @@ void TestMainWindow::damagedDatabaseIsKeptAside()
     file.write(damaged);
     file.close();
 
+    m_driver->answerWizard(ModalDriver::Wizard::Finish);
     CMainWindowImpl window;
     QVERIFY(window.isInitialised());
+    QCOMPARE(m_driver->wizards, QStringList{QStringLiteral("Initial Setup")});
     QCOMPARE(m_driver->boxes.size(), 1);
     QCOMPARE(m_driver->boxes.first().title, QStringLiteral("Application database replaced"));
 
@@ -424,6 +505,143 @@ void TestMainWindow::damagedDatabaseIsKeptAside()
     QVERIFY(aside.open(QIODevice::ReadOnly));
     QCOMPARE(aside.readAll(), damaged);
     QCOMPARE(child<QComboBox>(window, "cbUser")->currentText(), QStringLiteral("unknown"));
+}
+
+void TestMainWindow::accountsDialogRefillsTheUserBox()
+{
+    SimWebService service;
+    service.addAccount(QStringLiteral("bob"), QStringLiteral("pw-bob"));
+    QVERIFY(service.start());
+    QSettings settings;
+    settings.setValue(QStringLiteral("network/host"), service.hostAndPort());
+    settings.setValue(QStringLiteral("network/usessl"), false);
+
+    // The accounts dialog adds the account toAdd (when set) through its account dialog, and
+    // is closed with OK afterwards.
+    QString toAdd = QStringLiteral("bob");
+    bool adding = false;
+    QList<int> shownRows;
+    m_driver->otherDialog = [&](QWidget *dialog) {
+        if (auto *accounts = qobject_cast<UsersDlg *>(dialog)) {
+            // Back from the account dialog: done.
+            if (adding) {
+                adding = false;
+                clickLater(accounts, QDialogButtonBox::Ok);
+                return true;
+            }
+            shownRows.append(accounts->currentRow());
+            adding = !toAdd.isEmpty();
+            if (adding)
+                QTimer::singleShot(0, accounts, &UsersDlg::addUser);
+            else
+                clickLater(accounts, QDialogButtonBox::Ok);
+            return true;
+        }
+        if (auto *creds = qobject_cast<CUserCredsDlg *>(dialog)) {
+            creds->setUsername(toAdd);
+            creds->setPassword(QStringLiteral("pw-bob"));
+            toAdd.clear();
+            clickLater(creds, QDialogButtonBox::Ok);
+            return true;
+        }
+        return false;
+    };
+
+    CMainWindowImpl window;
+    auto *user = child<QComboBox>(window, "cbUser");
+    QCOMPARE(itemTexts(user), (QStringList{QStringLiteral("unknown"), kAddEdit}));
+    const int unknownId = m_context->currentUserId();
+
+    // "Add/Edit..." opens the dialog on the chosen account; the account added there is chosen.
+    user->setCurrentIndex(1);
+    QCOMPARE(shownRows, QList<int>{0});
+    QCOMPARE(itemTexts(user),
+             (QStringList{QStringLiteral("unknown"), QStringLiteral("bob"), kAddEdit}));
+    QCOMPARE(user->currentText(), QStringLiteral("bob"));
+    QVERIFY(m_context->currentUserId() > unknownId);
+    QCOMPARE(m_context->database().userPassword(QStringLiteral("bob")), QStringLiteral("pw-bob"));
+    QVERIFY(m_driver->boxes.isEmpty());
+
+    // Downloads go to the chosen account.
+    script().workouts = {ScriptedWorkoutSpec()};
+    QVERIFY(chooseUnit(window));
+    child<QPushButton>(window, "btnDeviceDownload")->click();
+    const QAbstractItemModel *queue = child<QTableView>(window, "tvQueued")->model();
+    QCOMPARE(queue->rowCount(), 1);
+    QCOMPARE(queue->index(0, CWorkoutTableModel::ColumnUsername).data().toString(),
+             QStringLiteral("bob"));
+
+    // The menu opens the same dialog on the chosen account and, with nothing added, keeps it.
+    int before = shownRows.size();
+    child<QAction>(window, "actionEdit_Login_Accounts")->trigger();
+    QCOMPARE(shownRows.size(), before + 1);
+    QCOMPARE(shownRows.last(), 1);
+    QCOMPARE(user->currentText(), QStringLiteral("bob"));
+
+    // "Add/Edit..." with nothing added chooses the first account.
+    before = shownRows.size();
+    user->setCurrentIndex(2);
+    QCOMPARE(shownRows.size(), before + 1);
+    QCOMPARE(itemTexts(user).size(), 3);
+    QCOMPARE(user->currentText(), QStringLiteral("unknown"));
+    QCOMPARE(m_context->currentUserId(), unknownId);
+    QVERIFY(m_driver->boxes.isEmpty());
+}
+
+void TestMainWindow::optionsApplyToTheWindow_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<int>("destination");
+    QTest::addColumn<QString>("sport");
+    QTest::newRow("OK applies the options") << true << 0 << QStringLiteral("Run");
+    QTest::newRow("Cancel keeps them") << false << 1 << QString();
+}
+
+void TestMainWindow::optionsApplyToTheWindow()
+{
+    QFETCH(bool, accept);
+    int dialogs = 0;
+    m_driver->otherDialog = [&](QWidget *dialog) {
+        auto *options = qobject_cast<COptionsDlg *>(dialog);
+        if (!options)
+            return false;
+        ++dialogs;
+        auto *saveTo = options->findChild<QComboBox *>(QStringLiteral("cmbSaveTo"));
+        saveTo->setCurrentIndex(saveTo->findData(0));
+        auto *sport = options->findChild<QComboBox *>(QStringLiteral("cmbDefaultSport"));
+        sport->setCurrentIndex(sport->findText(QStringLiteral("Run")));
+        clickLater(options, accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+        return true;
+    };
+    CMainWindowImpl window;
+    QCOMPARE(window.defaultDestination(), 1);
+    child<QAction>(window, "actionOptions")->trigger();
+    QCOMPARE(dialogs, 1);
+    QTEST(window.defaultDestination(), "destination");
+
+    // The next download takes the options' destination and sport.
+    script().workouts = {ScriptedWorkoutSpec()};
+    QVERIFY(chooseUnit(window));
+    child<QPushButton>(window, "btnDeviceDownload")->click();
+    const QAbstractItemModel *queue = child<QTableView>(window, "tvQueued")->model();
+    QCOMPARE(queue->rowCount(), 1);
+    QTEST(queue->index(0, CWorkoutTableModel::ColumnSaveTo)
+              .data(CWorkoutTableModel::SaveDestinationRole)
+              .toInt(),
+          "destination");
+    QTEST(queue->index(0, CWorkoutTableModel::ColumnSport).data().toString(), "sport");
+}
+
+void TestMainWindow::kioskHidesAccountsAndOptions()
+{
+    m_context.reset();
+    m_context = std::make_unique<VLAppContext>(true);
+    m_context->setBranding(m_branding);
+    CMainWindowImpl window;
+    QVERIFY(window.isInitialised());
+    QVERIFY(!child<QAction>(window, "actionEdit_Login_Accounts")->isVisible());
+    QVERIFY(!child<QAction>(window, "actionOptions")->isVisible());
+    QCOMPARE(window.defaultDestination(), 1);
 }
 
 void TestMainWindow::controlEnabling_data()

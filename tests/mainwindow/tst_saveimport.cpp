@@ -169,6 +169,7 @@ private slots:
     void dropImport_data();
     void dropImport();
     void dropOfAFileTwoKindsAccept();
+    void dropWithoutAnAccountIsRefused();
 
     void confirmation_data();
     void confirmation();
@@ -191,8 +192,9 @@ private:
     }
     QString homePath(const QString &name) const { return QDir(m_home->path()).filePath(name); }
     TestDeviceScript &script() { return m_control->script(); }
-    // The data folder with its database and the account ann, as an earlier start left them.
-    void prepareDataFolder();
+    // The data folder with its database and one account, as an earlier start left them; the
+    // account "unknown" is what a first start without credentials leaves.
+    void prepareDataFolder(const QString &account = kAccount, const QString &password = kPassword);
     QAbstractItemModel *queue(const CMainWindowImpl &window) const
     {
         return child<QTableView>(window, "tvQueued")->model();
@@ -258,13 +260,13 @@ void TestSaveImport::cleanup()
     m_home.reset();
 }
 
-void TestSaveImport::prepareDataFolder()
+void TestSaveImport::prepareDataFolder(const QString &account, const QString &password)
 {
     QVERIFY(QDir().mkpath(dataPath(QStringLiteral("queued"))));
     QVERIFY(QDir().mkpath(dataPath(QStringLiteral("saved"))));
     ApplicationDatabase &database = m_context->database();
     QVERIFY(database.createDatabase(dataPath()));
-    QVERIFY(database.setUser(kAccount, kPassword));
+    QVERIFY(database.setUser(account, password));
 }
 
 bool TestSaveImport::dropRides(CMainWindowImpl &window, const QList<Ride> &rides,
@@ -343,6 +345,7 @@ void TestSaveImport::dropImport()
         paths.append(path);
     }
 
+    prepareDataFolder(QStringLiteral("unknown"), QString());
     CMainWindowImpl window;
     QTEST(dragAndDrop(window, paths), "accepted");
     QTEST(titlesAndTexts(m_driver->boxes), "boxes");
@@ -379,6 +382,7 @@ void TestSaveImport::dropOfAFileTwoKindsAccept()
     // Both kinds of the test plug-in import ".tdx"; the first that accepts is the only one.
     const QString path = homePath(QStringLiteral("unit.tdx"));
     QVERIFY(writeFile(path, "from the unit\n"));
+    prepareDataFolder(QStringLiteral("unknown"), QString());
     CMainWindowImpl window;
     QVERIFY(dragAndDrop(window, {path}));
     QCOMPARE(script().calls, QStringList{QStringLiteral("import 41")});
@@ -395,6 +399,34 @@ void TestSaveImport::dropOfAFileTwoKindsAccept()
              (QStringList{QStringLiteral("import 41"), QStringLiteral("import 42")}));
     QCOMPARE(queue(window)->rowCount(), 1);
     QCOMPARE(script().liveWorkouts, 1);
+}
+
+void TestSaveImport::dropWithoutAnAccountIsRefused()
+{
+    // A stored user index past the last account leaves "Add/Edit..." current.
+    prepareDataFolder();
+    m_context->database().saveSettings(QStringLiteral("MAIN"),
+                                       {{QStringLiteral("user"), QStringLiteral("3")}});
+    const QString path = homePath(QStringLiteral("unit.tdx"));
+    QVERIFY(writeFile(path, "from the unit\n"));
+    CMainWindowImpl window;
+    QCOMPARE(child<QComboBox>(window, "cbUser")->currentText(), QStringLiteral("Add/Edit..."));
+    QVERIFY(!dragAndDrop(window, {path}));
+    QCOMPARE(titlesAndTexts(m_driver->boxes),
+             QStringList{QStringLiteral(
+                 "No account|Please choose an account from the dropdown on the toolbar, or add "
+                 "one with \"Add/Edit...\".")});
+    QVERIFY(script().calls.isEmpty());
+    QCOMPARE(queue(window)->rowCount(), 0);
+
+    // With an account chosen the same drop is taken.
+    auto *user = child<QComboBox>(window, "cbUser");
+    user->setCurrentIndex(user->findText(kAccount));
+    QCOMPARE(user->currentText(), kAccount);
+    QVERIFY(dragAndDrop(window, {path}));
+    QCOMPARE(queue(window)->rowCount(), 1);
+    QCOMPARE(queue(window)->index(0, CWorkoutTableModel::ColumnUsername).data().toString(),
+             kAccount);
 }
 
 void TestSaveImport::confirmation_data()
@@ -645,6 +677,7 @@ void TestSaveImport::rowsTheRunCannotFileComeBack()
     ScriptedWorkoutSpec second;
     second.comment = QStringLiteral("second");
     script().workouts = {first, second};
+    prepareDataFolder(QStringLiteral("unknown"), QString());
     CMainWindowImpl window;
     auto *device = child<QComboBox>(window, "cbDevice");
     device->setCurrentIndex(device->findText(kUnit));
@@ -681,6 +714,7 @@ void TestSaveImport::rowsTheRunCannotFileComeBack()
 
 void TestSaveImport::saveWithoutAQueuedFolderChangesNothing()
 {
+    prepareDataFolder(QStringLiteral("unknown"), QString());
     CMainWindowImpl window;
     QVERIFY(QDir(dataPath(QStringLiteral("queued"))).removeRecursively());
     QVERIFY(writeFile(dataPath(QStringLiteral("queued")), "a file where the folder belongs"));
