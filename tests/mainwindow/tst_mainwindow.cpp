@@ -301,7 +301,7 @@ QString TestMainWindow::writeSdxFile(const QString &name)
          3600,
          "Bike",
          "CycleOps",
-         "PowerTap",
+         "HubMeter",
          {Power, Cadence, Speed},
          "Threshold intervals"},
         {utc(9, 9),
