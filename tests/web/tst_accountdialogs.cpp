@@ -155,6 +155,10 @@ void TestAccountDialogs::init()
 void TestAccountDialogs::cleanup()
 {
     m_model.reset();
+    // The service frees a connection only once it has seen the client hang up; a service
+    // destroyed before that would leave the connection behind.
+    QTRY_COMPARE(m_service->numConnectedSockets(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_service.reset();
     m_context.reset();
     m_root.reset();
