@@ -16,6 +16,7 @@
 #include "ProgressDlg.h"
 #include "QueueEntry.h"
 #include "QueueFolders.h"
+#include "SaveDestination.h"
 #include "SdxWorkoutMerge.h"
 #include "USBDeviceChangeNotifier.h"
 #include "UploadReport.h"
@@ -424,10 +425,10 @@ void CMainWindowImpl::handleMessage(const QString &message)
 {
     const QStringList arguments = message.split(QLatin1Char('|'));
     if (arguments.contains(QStringLiteral("-AXO")) || arguments.contains(QStringLiteral("/AXO")))
-        m_forcedDestination = 2;
+        m_forcedDestination = SaveDestination::Axo3;
     else if (arguments.contains(QStringLiteral("-AXO4")) ||
              arguments.contains(QStringLiteral("/AXO4")))
-        m_forcedDestination = 3;
+        m_forcedDestination = SaveDestination::Axo4;
     else
         return;
     applyOptions();
@@ -437,11 +438,12 @@ void CMainWindowImpl::applyOptions()
 {
     QSettings settings;
     if (m_context.isKiosk())
-        m_defaultDestination = 1;
+        m_defaultDestination = SaveDestination::Web;
     else if (m_forcedDestination != 0)
         m_defaultDestination = m_forcedDestination;
     else
-        m_defaultDestination = settings.value(QStringLiteral("SaveTo"), 1).toInt();
+        m_defaultDestination =
+            settings.value(QStringLiteral("SaveTo"), SaveDestination::Web).toInt();
     m_defaultSport = settings.value(QStringLiteral("DefaultSport")).toString();
 }
 

@@ -5,6 +5,7 @@
 #include "CLogbridgeWorkout.h"
 #include "QueueFolders.h"
 #include "SafeFolderName.h"
+#include "SaveDestination.h"
 #include "VlWebService.h"
 
 #include <QDir>
@@ -139,7 +140,7 @@ void CQueueUploadWorker::fileWorkouts()
     for (int i = m_workouts.size() - 1; i >= 0; --i) {
         CLogbridgeWorkout *workout = m_workouts.at(i);
         const int destination = workout->saveDestination();
-        if (destination < Disk || destination > Axo4)
+        if (destination < SaveDestination::Disk || destination > SaveDestination::Axo4)
             continue;
         // A workout that could not be written stays with the worker rather than being lost.
         if (!fileWorkout(workout, axo3, axo4))
@@ -148,17 +149,17 @@ void CQueueUploadWorker::fileWorkouts()
         m_workouts.removeAt(i);
     }
     if (!axo3.isEmpty())
-        handOffToAxo(axo3, Axo3);
+        handOffToAxo(axo3, SaveDestination::Axo3);
     if (!axo4.isEmpty())
-        handOffToAxo(axo4, Axo4);
+        handOffToAxo(axo4, SaveDestination::Axo4);
 }
 
 bool CQueueUploadWorker::fileWorkout(CLogbridgeWorkout *workout, QStringList &axo3,
                                      QStringList &axo4)
 {
     const int destination = workout->saveDestination();
-    const QString base =
-        destination == Web ? QueueFolders::queuedName() : QueueFolders::savedName();
+    const QString base = destination == SaveDestination::Web ? QueueFolders::queuedName()
+                                                             : QueueFolders::savedName();
     const QString athlete = workout->getAthleteName();
     const QDir folder(QDir(m_settings.dataFolder)
                           .filePath(base + QLatin1Char('/') + SafeFolderName::forName(athlete)));
@@ -174,9 +175,9 @@ bool CQueueUploadWorker::fileWorkout(CLogbridgeWorkout *workout, QStringList &ax
         return false;
     }
     qCDebug(lcUpload) << "Filed" << path;
-    if (destination == Axo3)
+    if (destination == SaveDestination::Axo3)
         axo3.append(QDir::toNativeSeparators(path));
-    else if (destination == Axo4)
+    else if (destination == SaveDestination::Axo4)
         axo4.append(QDir::toNativeSeparators(path));
     return true;
 }

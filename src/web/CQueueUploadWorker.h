@@ -33,9 +33,6 @@ public:
         AxoDelivery::Timing axoTiming;
     };
 
-    // Save destinations of a workout.
-    enum Destination { Disk = 0, Web = 1, Axo3 = 2, Axo4 = 3 };
-
     CQueueUploadWorker(const QList<CLogbridgeWorkout *> &workouts, const Settings &settings,
                        QObject *parent = nullptr);
     // Cancels a run still going, waits for it and frees the workouts it did not file.

@@ -1,7 +1,7 @@
 // The save options form: default destination, default sport and the confirmation before saving.
 #include "UserOptions.h"
 
-#include "AxoHandOff.h"
+#include "SaveDestination.h"
 #include "ServiceBranding.h"
 
 #include <QCheckBox>
@@ -15,12 +15,6 @@ namespace {
 const QString SaveToKey = QStringLiteral("SaveTo");
 const QString DefaultSportKey = QStringLiteral("DefaultSport");
 const QString ConfirmKey = QStringLiteral("ConfirmFileUpload");
-
-// The save destinations of the queue: 0 Disk, 1 Web, 2 AXO+ 3.0, 3 AXO+ 4.0.
-constexpr int DiskDestination = 0;
-constexpr int WebDestination = 1;
-constexpr int Axo3Destination = 2;
-constexpr int Axo4Destination = 3;
 
 // The sports offered, in this order; marked so that their texts can be translated.
 const char *const Sports[] = {QT_TRANSLATE_NOOP("UserOptions", "Bike"),
@@ -36,11 +30,6 @@ const char *const Sports[] = {QT_TRANSLATE_NOOP("UserOptions", "Bike"),
                               QT_TRANSLATE_NOOP("UserOptions", "XC Ski"),
                               QT_TRANSLATE_NOOP("UserOptions", "Rowing"),
                               QT_TRANSLATE_NOOP("UserOptions", "Other")};
-
-bool isInstalled(int edition)
-{
-    return !AxoHandOff(edition).executablePath().isEmpty();
-}
 
 } // namespace
 
@@ -88,14 +77,14 @@ void UserOptions::apply()
 
 void UserOptions::fillSaveTo()
 {
-    m_saveTo->addItem(tr("Disk"), DiskDestination);
-    m_saveTo->addItem(tr("Web - %1").arg(ServiceBranding::serviceName()), WebDestination);
-    if (isInstalled(Axo3Destination))
-        m_saveTo->addItem(tr("Velantro AXO+ 3.0"), Axo3Destination);
-    if (isInstalled(Axo4Destination))
-        m_saveTo->addItem(tr("Velantro AXO+ 4.0"), Axo4Destination);
+    m_saveTo->addItem(tr("Disk"), SaveDestination::Disk);
+    m_saveTo->addItem(tr("Web - %1").arg(ServiceBranding::serviceName()), SaveDestination::Web);
+    if (SaveDestination::isAxoInstalled(SaveDestination::Axo3))
+        m_saveTo->addItem(tr("Velantro AXO+ 3.0"), SaveDestination::Axo3);
+    if (SaveDestination::isAxoInstalled(SaveDestination::Axo4))
+        m_saveTo->addItem(tr("Velantro AXO+ 4.0"), SaveDestination::Axo4);
 
-    m_saveTo->setCurrentIndex(m_saveTo->findData(WebDestination));
+    m_saveTo->setCurrentIndex(m_saveTo->findData(SaveDestination::Web));
     bool isNumber = false;
     const int stored = QSettings().value(SaveToKey).toInt(&isNumber);
     // A destination that is no longer offered (an AXO edition removed) leaves Web chosen.

@@ -5,6 +5,7 @@
 #include "CQueueUploadWorker.h"
 #include "FakeAxoReceiver.h"
 #include "SafeFolderName.h"
+#include "SaveDestination.h"
 #include "SimWebService.h"
 
 #include <QCoreApplication>
@@ -596,7 +597,7 @@ void TestQueueUploadWorker::filesRealWorkoutAndUploadsIt()
 
     auto *workout = new CLogbridgeSdxWorkout(false);
     workout->setAthleteName(QStringLiteral("a/b"));
-    workout->setSaveDestination(CQueueUploadWorker::Web);
+    workout->setSaveDestination(SaveDestination::Web);
     workout->setTime(QDateTime(QDate(2012, 5, 1), QTime(7, 30)));
     workout->setSportType(QStringLiteral("Bike"));
     workout->setComment(QStringLiteral("Morning ride"));
