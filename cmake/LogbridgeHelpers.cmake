@@ -1,14 +1,49 @@
 # One-line helpers for the kinds of target this project builds.
 
-# logbridge_add_plugin(<name> SOURCES ... [LIBS ...])
-# A Qt plug-in loaded from bin/devices; the file is <name>.so.
+# Where an install puts the program's own files: the programs, the framework library, the
+# devices folder and the translations live together, as in the build tree's bin/, so that the
+# program finds them beside itself; bin/ holds links to the two programs.
+set(LOGBRIDGE_INSTALL_PROGRAM_DIR lib/logbridge)
+set(LOGBRIDGE_INSTALL_PLUGIN_DIR ${LOGBRIDGE_INSTALL_PROGRAM_DIR}/devices)
+
+# logbridge_add_plugin(<name> SOURCES ... [LIBS ...] [OUTPUT_DIRECTORY dir] [NO_INSTALL])
+# A Qt plug-in; the file is <name>.so, in bin/devices unless OUTPUT_DIRECTORY names another
+# folder (plug-ins built for tests only). Symbols are hidden but for Qt's plug-in entry points,
+# so that plug-ins loaded into one process never bind to each other's code. Installed into the
+# devices folder unless NO_INSTALL or OUTPUT_DIRECTORY is given.
 function(logbridge_add_plugin name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "NO_INSTALL" "OUTPUT_DIRECTORY" "SOURCES;LIBS" ${ARGN})
     add_library(${name} MODULE ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE logbridge_kit ${ARG_LIBS})
+    set(output ${LOGBRIDGE_PLUGIN_DIR})
+    if(ARG_OUTPUT_DIRECTORY)
+        set(output ${ARG_OUTPUT_DIRECTORY})
+    endif()
     set_target_properties(${name} PROPERTIES
         PREFIX ""
-        LIBRARY_OUTPUT_DIRECTORY ${LOGBRIDGE_PLUGIN_DIR})
+        LIBRARY_OUTPUT_DIRECTORY ${output}
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON
+        INSTALL_RPATH "$ORIGIN/..")
+    if(NOT ARG_NO_INSTALL AND NOT ARG_OUTPUT_DIRECTORY)
+        install(TARGETS ${name} LIBRARY DESTINATION ${LOGBRIDGE_INSTALL_PLUGIN_DIR})
+    endif()
+endfunction()
+
+# logbridge_add_program(<name> SOURCES ... [LIBS ...])
+# One of the programs an install carries: built into bin/, installed beside the framework
+# library and the devices folder, with a link in the prefix's bin/.
+function(logbridge_add_program name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN")
+    install(TARGETS ${name} RUNTIME DESTINATION ${LOGBRIDGE_INSTALL_PROGRAM_DIR})
+    install(CODE "
+        set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/${name}\")
+        file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
+        file(CREATE_LINK ../${LOGBRIDGE_INSTALL_PROGRAM_DIR}/${name} \"\${link}\" SYMBOLIC)
+        message(STATUS \"Installing: \${link}\")")
 endfunction()
 
 # logbridge_add_test(<name> SOURCES ... [LIBS ...] [ENV ...])

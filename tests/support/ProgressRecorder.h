@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace hubmeter::test {
+namespace testsupport {
 
 class ProgressRecorder : public QObject
 {
@@ -36,4 +36,4 @@ public:
     }
 };
 
-} // namespace hubmeter::test
+} // namespace testsupport

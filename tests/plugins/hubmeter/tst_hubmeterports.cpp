@@ -14,6 +14,7 @@
 #include <QtTest>
 
 using namespace hubmeter::test;
+using testsupport::ProgressRecorder;
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include <memory>
 
 using namespace hubmeter::test;
+using testsupport::ProgressRecorder;
 using Sim::HubMeterMemory;
 
 namespace {
