@@ -2,6 +2,7 @@
 // packing them (gzip + Base64) in the program against "gzip -9 | base64" on the same bytes.
 #include "ApplicationDatabase.h"
 #include "CQueueUploadWorker.h"
+#include "ProgramIdentity.h"
 #include "SimWebService.h"
 
 #include <QCoreApplication>
@@ -206,8 +207,7 @@ int main(int argc, char **argv)
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvexa, LLC."));
-    QCoreApplication::setApplicationName(QStringLiteral("Velantro Logbridge"));
+    ProgramIdentity::apply();
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

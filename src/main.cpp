@@ -1,6 +1,7 @@
 // Entry point: one instance per user, then branding, translation, plug-ins and the main window.
 #include "CMainWindowImpl.h"
 #include "IBranding.h"
+#include "ProgramIdentity.h"
 #include "SingleInstance.h"
 #include "Startup.h"
 #include "StartupOptions.h"
@@ -38,10 +39,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     instance.listen();
 
-    QApplication::setOrganizationName(QStringLiteral("Corvexa, LLC."));
-    QApplication::setOrganizationDomain(QStringLiteral("corvexa.example"));
-    QApplication::setApplicationName(QStringLiteral("Velantro Logbridge"));
-    QApplication::setApplicationVersion(QStringLiteral("3.0.93.14"));
+    ProgramIdentity::apply();
 
     VLAppContext context(options.kiosk);
     const QString programFolder = QApplication::applicationDirPath();

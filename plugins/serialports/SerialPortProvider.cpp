@@ -2,6 +2,7 @@
 #include "SerialPortProvider.h"
 
 #include "SerialPortDevice.h"
+#include "ProgramIdentity.h"
 
 #include <QSerialPortInfo>
 #include <QSettings>
@@ -13,7 +14,8 @@ const QString ExtraPortsKey = QStringLiteral("serial/extraPorts");
 // name them in the settings.
 QStringList extraPorts()
 {
-    const QSettings settings(QStringLiteral("Corvexa, LLC."), QStringLiteral("Velantro Logbridge"));
+    const QSettings settings(QLatin1String(ProgramIdentity::OrganizationName),
+                             QLatin1String(ProgramIdentity::ApplicationName));
     QStringList ports;
     const QStringList entries = settings.value(ExtraPortsKey).toStringList();
     for (const QString &entry : entries) {

@@ -5,6 +5,7 @@
 #include "DevicePluginInterface.h"
 #include "ICommProvider.h"
 #include "PluginLoader.h"
+#include "ProgramIdentity.h"
 #include "WorkoutFileImporter.h"
 #include "WorkoutJsonWriter.h"
 
@@ -198,7 +199,7 @@ int ConvertCommand::writeSdx(const Options &options)
         }
         for (CLogbridgeWorkout *workout : qAsConst(result.workouts)) {
             QString path;
-            if (!workout->queueWorkout(folder, path, QStringLiteral(LOGBRIDGE_VERSION))) {
+            if (!workout->queueWorkout(folder, path, ProgramIdentity::version())) {
                 reportFileError(file, tr("cannot write a workout into %1").arg(options.output));
                 status = FileFailed;
             }

@@ -1,5 +1,6 @@
 // logbridge-convert: imports workout files through the device plug-ins and writes them out.
 #include "ConvertCommand.h"
+#include "ProgramIdentity.h"
 
 #include <QCoreApplication>
 
@@ -7,8 +8,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     // The same identity as the program, so the plug-ins read the same settings store.
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvexa, LLC."));
-    QCoreApplication::setApplicationName(QStringLiteral("Velantro Logbridge"));
+    ProgramIdentity::apply();
     ConvertCommand command;
     return command.run(QCoreApplication::arguments());
 }

@@ -1,5 +1,6 @@
 // The background run that files the workouts being saved and uploads the queued ones.
 #include "CQueueUploadWorker.h"
+#include "ProgramIdentity.h"
 
 #include "AccountDirectory.h"
 #include "CLogbridgeWorkout.h"
@@ -22,8 +23,6 @@
 Q_LOGGING_CATEGORY(lcUpload, "logbridge.upload", QtInfoMsg)
 
 namespace {
-
-const char *const ProgramVersion = "3.0.93.14";
 
 // The fixed gzip header: magic, deflate, no flags, no time, best compression, system 0B.
 const char GzipHeader[] = {'\x1f', '\x8b', '\x08', '\x00', '\x00',
@@ -77,7 +76,7 @@ CQueueUploadWorker::~CQueueUploadWorker()
 
 QString CQueueUploadWorker::programVersion()
 {
-    return QLatin1String(ProgramVersion);
+    return ProgramIdentity::version();
 }
 
 void CQueueUploadWorker::cancel()

@@ -1,5 +1,6 @@
 // The program's client of the web service: account check and workout upload over SOAP 1.1.
 #include "VlWebService.h"
+#include "ProgramIdentity.h"
 
 #include <KDSoapClient/KDSoapClientInterface.h>
 #include <KDSoapClient/KDSoapMessage.h>
@@ -21,7 +22,6 @@ namespace VlWebService {
 
 namespace {
 
-const char *const ProgramVersion = "3.0.93.14";
 const char *const ServicePath = "/VLWebServices/Service.asmx";
 const char *const NamespacePath = "/VLWebServices/";
 const char *const HostSetting = "network/host";
@@ -109,7 +109,7 @@ VlWebService::~VlWebService() = default;
 
 QString VlWebService::userAgent()
 {
-    return QStringLiteral("win") + QStringLiteral("Logbridge/") + QLatin1String(ProgramVersion);
+    return QStringLiteral("win") + QStringLiteral("Logbridge/") + ProgramIdentity::version();
 }
 
 QString VlWebService::servicePath()

@@ -1,8 +1,10 @@
 // Tests of the account dialogs against the local web service and a real "application.dat": what
 // the account dialog accepts and refuses, and adding, editing and deleting accounts in "Manage
 // User Accounts" down to the file, with the account folders that follow a new name.
+#include "TestFiles.h"
 #include "AccountFolders.h"
 #include "AccountTestSupport.h"
+#include "ProgramIdentity.h"
 #include "CUserCredsDlg.h"
 #include "ModalAnswerer.h"
 #include "SafeFolderName.h"
@@ -33,6 +35,8 @@
 
 #include <memory>
 
+using testsupport::writeFile;
+
 using namespace AccountTestSupport;
 
 namespace {
@@ -41,11 +45,6 @@ const QString CredsTitle = QStringLiteral("Test Online Account");
 const QString WrongPassword =
     QStringLiteral("Username/Password could not be authenticated. Wrong password?");
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // Fills the account dialog that the handler gets and presses one of its buttons.
 ModalAnswerer::Handler fillCreds(const QString &name, const QString &password,
@@ -117,7 +116,7 @@ private:
 
 void TestAccountDialogs::initTestCase()
 {
-    setApplicationNames();
+    ProgramIdentity::apply();
 }
 
 void TestAccountDialogs::init()

@@ -1,6 +1,7 @@
 // Tests of the save options form and the "Options" dialog: what they show from the settings
 // store, which AXO editions they offer, and what they write back.
 #include "AccountTestSupport.h"
+#include "ProgramIdentity.h"
 #include "COptionsDlg.h"
 #include "UserOptions.h"
 #include "VLAppContext.h"
@@ -72,7 +73,7 @@ private:
 
 void TestUserOptions::initTestCase()
 {
-    setApplicationNames();
+    ProgramIdentity::apply();
 }
 
 void TestUserOptions::init()

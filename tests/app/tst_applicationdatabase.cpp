@@ -1,4 +1,5 @@
 // Tests of ApplicationDatabase against the real SQLite driver on files in temporary folders.
+#include "TestFiles.h"
 #include "ApplicationDatabase.h"
 
 #include <QDateTime>
@@ -16,6 +17,9 @@
 
 #include <memory>
 #include <utility>
+
+using testsupport::readFile;
+using testsupport::writeFile;
 
 namespace {
 
@@ -40,19 +44,7 @@ QString dbPath(const QTemporaryDir &dir)
     return dir.filePath(ApplicationDatabase::fileName());
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // Runs statements on a file through a connection of the test's own, as another program would.
 bool rawSql(const QString &path, const QStringList &statements)
@@ -254,13 +246,13 @@ void TestApplicationDatabase::createKeepsExistingDatabase()
         QVERIFY(adb.createDatabase(m_dir->path()));
         QVERIFY(adb.setUser(QStringLiteral("alice"), QStringLiteral("secret")));
     }
-    const QByteArray before = fileBytes(dbPath(*m_dir));
+    const QByteArray before = readFile(dbPath(*m_dir));
     QVERIFY(!before.isEmpty());
 
     ApplicationDatabase adb;
     QVERIFY(!adb.createDatabase(m_dir->path()));
     QVERIFY(adb.movedAsidePath().isEmpty());
-    QCOMPARE(fileBytes(dbPath(*m_dir)), before);
+    QCOMPARE(readFile(dbPath(*m_dir)), before);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files),
              QStringList{ApplicationDatabase::fileName()});
     QVERIFY(adb.openDatabase(m_dir->path()));
@@ -294,18 +286,18 @@ void TestApplicationDatabase::unusableFileIsMovedAside()
             ApplicationDatabase own;
             QVERIFY(own.createDatabase(m_dir->path()));
         }
-        const QByteArray whole = fileBytes(path);
+        const QByteArray whole = readFile(path);
         QVERIFY(whole.size() > 2000);
         QVERIFY(writeFile(path, whole.left(2000)));
     }
-    const QByteArray original = fileBytes(path);
+    const QByteArray original = readFile(path);
 
     ApplicationDatabase adb;
     QVERIFY(!adb.openDatabase(m_dir->path()));
-    QCOMPARE(fileBytes(path), original);
+    QCOMPARE(readFile(path), original);
     QVERIFY(!adb.saveSettings(QStringLiteral("MAIN"), {}));
     QVERIFY(!adb.setVersion(QStringLiteral("database"), 1));
-    QCOMPARE(fileBytes(path), original);
+    QCOMPARE(readFile(path), original);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files),
              QStringList{ApplicationDatabase::fileName()});
 
@@ -316,7 +308,7 @@ void TestApplicationDatabase::unusableFileIsMovedAside()
                  .match(QFileInfo(aside).fileName())
                  .hasMatch(),
              qPrintable(aside));
-    QCOMPARE(fileBytes(aside), original);
+    QCOMPARE(readFile(aside), original);
 
     QCOMPARE(adb.getVersion(QStringLiteral("database")), 1);
     QVERIFY(adb.setUser(QStringLiteral("alice"), QStringLiteral("pw")));
@@ -343,9 +335,9 @@ void TestApplicationDatabase::movedAsideNameNeverReplacesAFile()
     QVERIFY(adb.createDatabase(m_dir->path()));
     QVERIFY2(adb.movedAsidePath().endsWith(QLatin1String("-2")), qPrintable(adb.movedAsidePath()));
     QVERIFY(occupied.contains(adb.movedAsidePath().chopped(2)));
-    QCOMPARE(fileBytes(adb.movedAsidePath()), QByteArray("garbage"));
+    QCOMPARE(readFile(adb.movedAsidePath()), QByteArray("garbage"));
     for (const QString &name : std::as_const(occupied))
-        QCOMPARE(fileBytes(name), name.toUtf8());
+        QCOMPARE(readFile(name), name.toUtf8());
 }
 
 void TestApplicationDatabase::failedSchemaLeavesNoFile()
@@ -623,7 +615,7 @@ void TestApplicationDatabase::readOnlyFileRefusesWrites()
         QVERIFY(adb.setUser(QStringLiteral("alice"), QStringLiteral("one")));
         QVERIFY(adb.setDevice(1, QStringLiteral("m"), QStringLiteral("x")));
     }
-    const QByteArray before = fileBytes(dbPath(*m_dir));
+    const QByteArray before = readFile(dbPath(*m_dir));
 
     ApplicationDatabase adb;
     QSqlDatabase::database(ApplicationDatabase::connectionName(), false)
@@ -638,7 +630,7 @@ void TestApplicationDatabase::readOnlyFileRefusesWrites()
     adb.deleteAllUsers();
     QCOMPARE(adb.userPassword(QStringLiteral("alice")), QStringLiteral("one"));
     QCOMPARE(adb.getVersion(QStringLiteral("user")), 2);
-    QCOMPARE(fileBytes(dbPath(*m_dir)), before);
+    QCOMPARE(readFile(dbPath(*m_dir)), before);
 }
 
 QTEST_GUILESS_MAIN(TestApplicationDatabase)

@@ -5,6 +5,7 @@
 #include "DeviceRegistry.h"
 #include "PluginLoader.h"
 #include "SdxTestFiles.h"
+#include "TestFiles.h"
 #include "WorkoutFileImporter.h"
 
 #include <QDir>
@@ -94,7 +95,7 @@ QString TestWorkoutFileImporter::write(const QString &name, const QByteArray &by
 {
     const QString file = path(name);
     QFile::remove(file);
-    return SdxTestFiles::writeFile(file, bytes) ? file : QString();
+    return testsupport::writeFile(file, bytes) ? file : QString();
 }
 
 QStringList TestWorkoutFileImporter::leftoverTemporaries() const

@@ -2,6 +2,7 @@
 #include "CSdxWorkout.h"
 #include "SdxParser.h"
 #include "SdxTestFiles.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -212,7 +213,7 @@ QString TestConvert::write(const QString &name, const QByteArray &bytes) const
     const QString file = m_dir.filePath(name);
     QDir().mkpath(QFileInfo(file).absolutePath());
     QFile::remove(file);
-    return SdxTestFiles::writeFile(file, bytes) ? file : QString();
+    return testsupport::writeFile(file, bytes) ? file : QString();
 }
 
 void TestConvert::listsDevices_data()

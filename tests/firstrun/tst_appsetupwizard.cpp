@@ -1,6 +1,7 @@
 // Tests of the "Initial Setup" wizard and the first start it leads, against the local web
 // service: its pages, the credentials check, and what the first run leaves in the data folder.
 #include "AccountTestSupport.h"
+#include "ProgramIdentity.h"
 #include "AppSetupWizard.h"
 #include "FirstRunSetup.h"
 #include "FirstRunWizardSetup.h"
@@ -72,7 +73,7 @@ private:
 
 void TestAppSetupWizard::initTestCase()
 {
-    setApplicationNames();
+    ProgramIdentity::apply();
 }
 
 void TestAppSetupWizard::init()

@@ -1,6 +1,7 @@
 // The main window built from the real branding plug-in, the real sdxbrowse plug-in and the test
 // device plug-in, all loaded by the real plug-in loader.
 #include "CMainWindowImpl.h"
+#include "ProgramIdentity.h"
 #include "COptionsDlg.h"
 #include "CSdxWorkout.h"
 #include "CUserCredsDlg.h"
@@ -189,8 +190,7 @@ private:
 
 void TestMainWindow::initTestCase()
 {
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvexa, LLC."));
-    QCoreApplication::setApplicationName(QStringLiteral("Velantro Logbridge"));
+    ProgramIdentity::apply();
     const QString devices =
         QDir(qEnvironmentVariable("LOGBRIDGE_BIN_DIR")).filePath(QStringLiteral("devices"));
     QString error;

@@ -1,5 +1,7 @@
 // Saving, uploading, merging and drop import through the real main window, the real sdxbrowse
 // plug-in, the test device plug-in, the local web service and a fake AXO application.
+#include "TestFiles.h"
+#include "ProgramIdentity.h"
 #include "CMainWindowImpl.h"
 #include "CQueueUploadWorker.h"
 #include "CSdxWorkout.h"
@@ -32,6 +34,9 @@
 
 #include <memory>
 #include <zlib.h>
+
+using testsupport::readFile;
+using testsupport::writeFile;
 
 namespace {
 const QString kAccount = QStringLiteral("ann");
@@ -99,18 +104,7 @@ bool writeSdx(const QString &path, const QList<Ride> &rides)
            SdxWriter().write(&file, written, QStringLiteral("Logbridge 3.0.93.14"));
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 bool gzipFile(const QString &source, const QString &target)
 {
@@ -215,8 +209,7 @@ private:
 
 void TestSaveImport::initTestCase()
 {
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvexa, LLC."));
-    QCoreApplication::setApplicationName(QStringLiteral("Velantro Logbridge"));
+    ProgramIdentity::apply();
     // Copies handed to the AXO application and inflated drops go here, not to the real /tmp.
     QVERIFY(m_temp.isValid());
     qputenv("TMPDIR", QFile::encodeName(m_temp.path()));

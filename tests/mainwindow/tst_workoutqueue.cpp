@@ -1,5 +1,6 @@
 // The queue's table model and its delegate: columns, roles, flags, editing, sorting, pictures.
 #include "CWorkoutTableModel.h"
+#include "ProgramIdentity.h"
 #include "CWorkoutTableModelDelegate.h"
 #include "QueueEntry.h"
 #include "TestDeviceScript.h"
@@ -85,8 +86,7 @@ void TestWorkoutQueue::init()
 {
     m_home = std::make_unique<QTemporaryDir>();
     qputenv("XDG_CONFIG_HOME", m_home->path().toLocal8Bit());
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvexa, LLC."));
-    QCoreApplication::setApplicationName(QStringLiteral("Velantro Logbridge"));
+    ProgramIdentity::apply();
     // QSettings fixes its folder at first use, so each test starts from an emptied store.
     QSettings().clear();
     m_model = std::make_unique<CWorkoutTableModel>();

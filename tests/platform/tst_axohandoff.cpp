@@ -1,6 +1,7 @@
 // Tests of the AXO hand-off: the local-socket link against the fake receiver, and the whole
 // delivery (copies, start, waits, message) with short waits.
 #include "AxoDelivery.h"
+#include "ProgramIdentity.h"
 #include "AxoHandOff.h"
 #include "FakeAxoReceiver.h"
 
@@ -78,8 +79,7 @@ private:
 
 void TestAxoHandOff::initTestCase()
 {
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvexa, LLC."));
-    QCoreApplication::setApplicationName(QStringLiteral("Velantro Logbridge"));
+    ProgramIdentity::apply();
     // The temporary folder holds the local sockets and the copies: one of this test's own.
     QVERIFY(m_temp.isValid());
     qputenv("TMPDIR", QFile::encodeName(m_temp.path()));

@@ -28,12 +28,6 @@ public:
     }
 };
 
-inline void setApplicationNames()
-{
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvexa, LLC."));
-    QCoreApplication::setApplicationName(QStringLiteral("Velantro Logbridge"));
-}
-
 using Account = QPair<QString, QString>;
 
 // The accounts stored in the file, as (username, password) in userid order; read through a

@@ -85,13 +85,6 @@ QByteArray sdxBytes(const std::vector<std::unique_ptr<CSdxWorkout>> &workouts)
     return buffer.data();
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
-           file.write(bytes) == bytes.size() && file.flush();
-}
-
 QByteArray gzip(const QByteArray &data)
 {
     z_stream stream{};

@@ -20,8 +20,6 @@ std::vector<std::unique_ptr<CSdxWorkout>> richWorkouts(int count);
 
 // The workouts as the bytes of one SDX file.
 QByteArray sdxBytes(const std::vector<std::unique_ptr<CSdxWorkout>> &workouts);
-// Writes the bytes to a new file; false when it cannot be written.
-bool writeFile(const QString &path, const QByteArray &bytes);
 
 // The data as one gzip member.
 QByteArray gzip(const QByteArray &data);

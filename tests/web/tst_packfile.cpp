@@ -1,5 +1,6 @@
 // Tests of packFile: the gzip member the upload sends, byte by byte, and what it unpacks to.
 #include "CQueueUploadWorker.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -14,10 +15,7 @@ namespace {
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
 {
     const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return QString();
-    return path;
+    return testsupport::writeFile(path, bytes) ? path : QString();
 }
 
 // Unpacks with zlib's own gzip reader (window bits 31: gzip only), independent of the code

@@ -1,5 +1,7 @@
 // Tests of CQueueUploadWorker against the local web service, a real database file and real
 // folders: the filing step, the upload pass, its failures, and that no file is lost.
+#include "TestFiles.h"
+#include "ProgramIdentity.h"
 #include "ApplicationDatabase.h"
 #include "CLogbridgeWorkout.h"
 #include "CQueueUploadWorker.h"
@@ -18,6 +20,9 @@
 #include <QTest>
 
 #include <memory>
+
+using testsupport::readFile;
+using testsupport::writeFile;
 
 namespace {
 
@@ -98,18 +103,7 @@ private:
     QStringList *m_log;
 };
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QByteArray workoutBytes(const QString &name)
 {
@@ -166,8 +160,7 @@ private:
 
 void TestQueueUploadWorker::initTestCase()
 {
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvexa, LLC."));
-    QCoreApplication::setApplicationName(QStringLiteral("Velantro Logbridge"));
+    ProgramIdentity::apply();
     QVERIFY(m_temp.isValid());
     qputenv("TMPDIR", QFile::encodeName(m_temp.path()));
 }

@@ -1,6 +1,7 @@
 // Tests of VlWebService: its requests as they go over the wire, how it reads the answers, and
 // its transport failures, against a raw HTTP server of the test's own.
 #include "VlWebService.h"
+#include "ProgramIdentity.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -229,8 +230,7 @@ private:
 
 void TestVlWebService::initTestCase()
 {
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvexa, LLC."));
-    QCoreApplication::setApplicationName(QStringLiteral("Velantro Logbridge"));
+    ProgramIdentity::apply();
 }
 
 void TestVlWebService::init()

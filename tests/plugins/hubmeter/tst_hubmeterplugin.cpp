@@ -2,6 +2,8 @@
 // contract as the main program calls it: downloads from the simulated head unit through the
 // simulated D2XX library and the simulated serial ports, the raw file, its import and its
 // conversion by logbridge-convert, the gap dialog, erasing and the failures.
+#include "TestFiles.h"
+#include "ProgramIdentity.h"
 #include "HubMeterTestSupport.h"
 #include "ProgressRecorder.h"
 #include "SimulatedUnit.h"
@@ -25,6 +27,9 @@
 #include <QtTest>
 
 #include <memory>
+
+using testsupport::readFile;
+using testsupport::writeFile;
 
 using namespace hubmeter::test;
 using testsupport::ProgressRecorder;
@@ -57,17 +62,7 @@ QString planOptions(const Sim::HubMeterMemoryPlan &plan)
         .arg(plan.pauseMinutes);
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 const CSdxWorkout *document(const CLogbridgeWorkout *workout)
 {
@@ -149,8 +144,7 @@ private:
 
 void TestHubMeterPlugin::initTestCase()
 {
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvexa, LLC."));
-    QCoreApplication::setApplicationName(QStringLiteral("Velantro Logbridge"));
+    ProgramIdentity::apply();
     // The plug-in reads the gap when it is created: the default, 60 minutes.
     QSettings().remove(GapKey);
     PluginLoader *loader = PluginLoader::instance();

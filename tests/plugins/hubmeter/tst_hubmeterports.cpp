@@ -2,6 +2,7 @@
 // serial-port providers built into this test as static plug-ins, with and without the D2XX
 // library (the test is built twice, once run with the simulated library on the path).
 #include "FakeCommProviders.h"
+#include "ProgramIdentity.h"
 #include "HubMeterTestSupport.h"
 #include "ProgressRecorder.h"
 
@@ -52,8 +53,7 @@ private:
 
 void TestHubMeterPorts::initTestCase()
 {
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvexa, LLC."));
-    QCoreApplication::setApplicationName(QStringLiteral("Velantro Logbridge"));
+    ProgramIdentity::apply();
     QObject *root = PluginLoader::instance()->loadPlugin(QStringLiteral(LOGBRIDGE_HUBMETER_PLUGIN));
     QVERIFY2(root, LOGBRIDGE_HUBMETER_PLUGIN);
     m_plugin = qobject_cast<DevicePluginInterface *>(root);

@@ -2,15 +2,15 @@
 // HubMeter and simulated serial-port plug-ins loaded by the real loader, downloading from the
 // simulated head unit into queue rows, the raw file in the data folder and its import through
 // the program's file importer, the Settings button and a failed download's box.
+#include "MainWindowFixture.h"
+#include "TestFiles.h"
+#include "WidgetLookup.h"
 #include "SimulatedUnit.h"
 #include "hubmeter/HubMeterMemory.h"
 
 #include "CMainWindowImpl.h"
 #include "CWorkoutTableModel.h"
 #include "FirstRunSetup.h"
-#include "IBranding.h"
-#include "PluginLoader.h"
-#include "Startup.h"
 #include "VLAppContext.h"
 #include "WorkoutFileImporter.h"
 
@@ -23,11 +23,11 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 #include <memory>
+
+using namespace testsupport;
 
 using namespace hubmeter::test;
 using Sim::HubMeterMemory;
@@ -38,63 +38,6 @@ const QString HubMeterName = QStringLiteral("CycleOps HubMeter");
 const QString UsbCradle = QStringLiteral("USB Cradle");
 const QString GapKey = QStringLiteral("device/hubmeter/GapSeconds");
 
-template <class T> T *child(const QWidget &window, const char *name)
-{
-    return window.findChild<T *>(QLatin1String(name));
-}
-
-bool choose(QComboBox *box, const QString &text)
-{
-    const int index = box ? box->findText(text) : -1;
-    if (index < 0)
-        return false;
-    box->setCurrentIndex(index);
-    return true;
-}
-
-// Answers the modal dialogs of the window while it lives: message boxes are noted and closed
-// with their default button, an input dialog gets the next value of `inputs` and is accepted,
-// anything else is rejected so that no test waits for a click.
-class DialogAnswerer : public QObject
-{
-public:
-    QStringList boxes;
-    QList<int> inputs;
-    QStringList inputLabels;
-
-    DialogAnswerer()
-    {
-        connect(&m_poll, &QTimer::timeout, this, &DialogAnswerer::poll);
-        m_poll.start(10);
-    }
-
-private:
-    void poll()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            boxes.append(box->windowTitle() + QLatin1Char('|') + box->text());
-            QAbstractButton *button = box->defaultButton();
-            if (!button && !box->buttons().isEmpty())
-                button = box->buttons().first();
-            if (button)
-                button->click();
-            else
-                box->done(0);
-        } else if (auto *input = qobject_cast<QInputDialog *>(modal); input && !inputs.isEmpty()) {
-            inputLabels.append(input->labelText());
-            input->setIntValue(inputs.takeFirst());
-            input->accept();
-        } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
-            dialog->reject();
-        }
-    }
-
-    QTimer m_poll;
-};
-
 Sim::HubMeterMemoryPlan plan(int rides)
 {
     Sim::HubMeterMemoryPlan result;
@@ -104,11 +47,6 @@ Sim::HubMeterMemoryPlan plan(int rides)
     return result;
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -127,51 +65,56 @@ private slots:
     void failedDownloadShowsTheError();
 
 private:
-    QString dataFolder() const
-    {
-        return QDir(m_home->path()).filePath(QStringLiteral("Documents/Velantro/Logbridge"));
-    }
+    QString dataFolder() const { return m_fixture.dataFolder(); }
+    ModalDriver &driver() { return m_fixture.driver(); }
+    // The titles and texts of the message boxes so far, as "title|text".
+    QStringList boxes();
     bool chooseHubMeter(CMainWindowImpl &window, const QString &port);
 
-    IBranding *m_branding = nullptr;
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<VLAppContext> m_context;
-    std::unique_ptr<DialogAnswerer> m_answerer;
+    MainWindowFixture m_fixture;
+    QList<int> m_gapMinutes;
+    QStringList m_gapLabels;
 };
 
 void TestHubMeterWindow::initTestCase()
 {
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvexa, LLC."));
-    QCoreApplication::setApplicationName(QStringLiteral("Velantro Logbridge"));
-    QSettings().remove(GapKey);
-    const QString devices =
-        QDir(qEnvironmentVariable("LOGBRIDGE_BIN_DIR")).filePath(QStringLiteral("devices"));
     QString error;
-    m_branding = Startup::loadBranding(QString(), devices, &error);
-    QVERIFY2(m_branding, qPrintable(error));
-    PluginLoader *loader = PluginLoader::instance();
-    QVERIFY(loader->loadPlugin(QDir(devices).filePath(QStringLiteral("hubmeter.so"))));
-    QVERIFY(loader->loadPlugin(QStringLiteral(LOGBRIDGE_SIM_PROVIDER)));
+    QVERIFY2(m_fixture.loadPlugins(
+                 {QStringLiteral("hubmeter.so"), QStringLiteral(LOGBRIDGE_SIM_PROVIDER)}, &error),
+             qPrintable(error));
 }
 
 void TestHubMeterWindow::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_home->isValid());
-    qputenv("HOME", m_home->path().toLocal8Bit());
-    m_context = std::make_unique<VLAppContext>(false);
-    m_context->setBranding(m_branding);
+    QVERIFY(m_fixture.startTest());
     // A data folder set up as the first start leaves it, so the window opens without its wizard.
-    QVERIFY(FirstRunSetup(m_context->database(), dataFolder(), nullptr).run());
-    m_answerer = std::make_unique<DialogAnswerer>();
+    QVERIFY(FirstRunSetup(m_fixture.context().database(), dataFolder(), nullptr).run());
+    // The gap dialog gets the next of the test's values and is accepted.
+    driver().otherDialog = [this](QWidget *dialog) {
+        auto *input = qobject_cast<QInputDialog *>(dialog);
+        if (!input || m_gapMinutes.isEmpty())
+            return false;
+        m_gapLabels.append(input->labelText());
+        input->setIntValue(m_gapMinutes.takeFirst());
+        input->accept();
+        return true;
+    };
 }
 
 void TestHubMeterWindow::cleanup()
 {
-    m_answerer.reset();
-    m_context.reset();
-    m_home.reset();
+    m_fixture.endTest();
+    m_gapMinutes.clear();
+    m_gapLabels.clear();
     clearUnit();
+}
+
+QStringList TestHubMeterWindow::boxes()
+{
+    QStringList result;
+    for (const ModalDriver::Box &box : driver().boxes)
+        result.append(box.title + QLatin1Char('|') + box.text);
+    return result;
 }
 
 bool TestHubMeterWindow::chooseHubMeter(CMainWindowImpl &window, const QString &port)
@@ -199,7 +142,7 @@ void TestHubMeterWindow::downloadFillsTheQueue()
     CMainWindowImpl window;
     QVERIFY(chooseHubMeter(window, port));
     child<QPushButton>(window, "btnDeviceDownload")->click();
-    QCOMPARE(m_answerer->boxes, QStringList());
+    QCOMPARE(boxes(), QStringList());
 
     // One row a ride, newest first, each ten minutes long and recorded by the HubMeter.
     const QAbstractItemModel *queue = child<QTableView>(window, "tvQueued")->model();
@@ -221,7 +164,7 @@ void TestHubMeterWindow::downloadFillsTheQueue()
     QCOMPARE(readFile(rawFile),
              QByteArray::fromHex("1201180300") + HubMeterMemory::generate(rideMemory).stream());
     WorkoutFileImporter::Result imported =
-        WorkoutFileImporter(m_context->devices()).importFile(rawFile);
+        WorkoutFileImporter(m_fixture.context().devices()).importFile(rawFile);
     QVERIFY(imported.imported);
     QCOMPARE(imported.deviceName, HubMeterName);
     QCOMPARE(imported.workouts.size(), 3);
@@ -239,13 +182,13 @@ void TestHubMeterWindow::settingsButtonSetsTheGap()
     // The erase button stays off: the HubMeter does not offer it.
     QVERIFY(!child<QPushButton>(window, "btnDeviceClear")->isEnabled());
 
-    m_answerer->inputs = {15};
+    m_gapMinutes = {15};
     settings->click();
-    QCOMPARE(m_answerer->inputLabels,
+    QCOMPARE(m_gapLabels,
              QStringList{QStringLiteral("Combine workouts when time gap is less than: (minutes)")});
     QCOMPARE(QSettings().value(GapKey).toInt(), 900);
 
-    m_answerer->inputs = {60};
+    m_gapMinutes = {60};
     settings->click();
     QCOMPARE(QSettings().value(GapKey).toInt(), 3600);
 }
@@ -256,9 +199,10 @@ void TestHubMeterWindow::failedDownloadShowsTheError()
     CMainWindowImpl window;
     QVERIFY(chooseHubMeter(window, UsbCradle));
     child<QPushButton>(window, "btnDeviceDownload")->click();
-    QCOMPARE(m_answerer->boxes.size(), 1);
-    QVERIFY2(m_answerer->boxes[0].endsWith(QLatin1String("|Error: Unsupported Data Format: 0x65")),
-             qPrintable(m_answerer->boxes[0]));
+    const QStringList shown = boxes();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].endsWith(QLatin1String("|Error: Unsupported Data Format: 0x65")),
+             qPrintable(shown[0]));
     QCOMPARE(child<QTableView>(window, "tvQueued")->model()->rowCount(), 0);
 }
 

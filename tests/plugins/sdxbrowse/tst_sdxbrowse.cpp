@@ -1,10 +1,12 @@
 // Tests the sdxbrowse plug-in as the program sees it: loaded from the devices folder by the
 // plug-in loader, with its real file dialog driven by a timer.
 #include "CLogbridgeWorkout.h"
+#include "ProgramIdentity.h"
 #include "CSdxWorkout.h"
 #include "DevicePluginInterface.h"
 #include "PluginLoader.h"
 #include "SdxTestFiles.h"
+#include "TestFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -136,8 +138,7 @@ private:
 
 void TestSdxBrowse::initTestCase()
 {
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvexa, LLC."));
-    QCoreApplication::setApplicationName(QStringLiteral("Velantro Logbridge"));
+    ProgramIdentity::apply();
     QSettings().remove(LastPathKey);
     QVERIFY(m_dir.isValid());
 
@@ -167,7 +168,7 @@ QString TestSdxBrowse::writeSdx(const QString &name, int workouts)
 {
     const QString path = m_dir.filePath(name);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    if (!SdxTestFiles::writeFile(path,
+    if (!testsupport::writeFile(path,
                                  SdxTestFiles::sdxBytes(SdxTestFiles::richWorkouts(workouts))))
         return QString();
     return path;
@@ -280,7 +281,7 @@ void TestSdxBrowse::importFileRefusesBadFiles()
         m_dir.filePath(QStringLiteral("bad-") + QString::fromLatin1(QTest::currentDataTag()) +
                        QLatin1Char('-') + name);
     if (!content.isNull())
-        QVERIFY(SdxTestFiles::writeFile(path, content));
+        QVERIFY(testsupport::writeFile(path, content));
 
     QVERIFY(!m_plugin->importFile(SdxId, path, nullptr, m_workouts));
     QVERIFY(m_workouts.isEmpty());
@@ -309,7 +310,7 @@ void TestSdxBrowse::downloadReadsChosenFilesInOrder()
 {
     const QString first = writeSdx(QStringLiteral("order/a.sdx"), 2);
     const QString broken = m_dir.filePath(QStringLiteral("order/b.sdx"));
-    QVERIFY(SdxTestFiles::writeFile(broken, "<sdx version=\"1.0\"><workout"));
+    QVERIFY(testsupport::writeFile(broken, "<sdx version=\"1.0\"><workout"));
     const QString third = writeSdx(QStringLiteral("order/c.sdx"), 1);
 
     // A refused file adds nothing, and the files after it are still read.

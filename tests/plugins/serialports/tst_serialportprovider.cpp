@@ -1,6 +1,7 @@
 // Tests the serial-port provider plug-in, loaded through the plug-in loader, against a
 // pseudo-terminal whose master side plays the device.
 #include "ICommProvider.h"
+#include "ProgramIdentity.h"
 #include "PluginLoader.h"
 #include "PseudoTerminal.h"
 
@@ -26,7 +27,8 @@ SerialSettings settingsWithTimeout(int timeoutMs)
 
 void setExtraPorts(const QStringList &ports)
 {
-    QSettings settings(QStringLiteral("Corvexa, LLC."), QStringLiteral("Velantro Logbridge"));
+    QSettings settings(QLatin1String(ProgramIdentity::OrganizationName),
+                       QLatin1String(ProgramIdentity::ApplicationName));
     settings.setValue(QStringLiteral("serial/extraPorts"), ports);
     settings.sync();
 }
@@ -99,7 +101,8 @@ void TestSerialPortProvider::offersTheExtraPorts()
     QCOMPARE(m_provider->portName(QStringLiteral("/dev/logbridge-no-such-port")), QString());
 
     // A single path written as plain text counts too.
-    QSettings settings(QStringLiteral("Corvexa, LLC."), QStringLiteral("Velantro Logbridge"));
+    QSettings settings(QLatin1String(ProgramIdentity::OrganizationName),
+                       QLatin1String(ProgramIdentity::ApplicationName));
     settings.setValue(QStringLiteral("serial/extraPorts"), slave);
     settings.sync();
     QVERIFY(m_provider->portIds().contains(slave));
