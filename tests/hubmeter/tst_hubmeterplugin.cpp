@@ -130,6 +130,7 @@ private slots:
     void gapDialogDecidesWhatIsOneWorkout();
     void failedDownloadsReportAnError_data();
     void failedDownloadsReportAnError();
+    void unwritableRawFileFailsAndFreesThePort_data();
     void unwritableRawFileFailsAndFreesThePort();
     void importRefusesWhatIsNoRawFile_data();
     void importRefusesWhatIsNoRawFile();
@@ -397,11 +398,28 @@ void TestHubMeterPlugin::failedDownloadsReportAnError()
     }
 }
 
+void TestHubMeterPlugin::unwritableRawFileFailsAndFreesThePort_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("rides");
+    QTest::addColumn<int>("records");
+    // A file in a folder that is not there cannot be opened at all.
+    QTest::newRow("missing folder") << QStringLiteral("missing/logbridge.raw") << 1 << 20;
+    // A full disk refuses the download once the file's write buffer is flushed, long after the
+    // link began: that is no failure of the port.
+    QTest::newRow("full disk") << QStringLiteral("/dev/full") << 2 << 2000;
+}
+
 void TestHubMeterPlugin::unwritableRawFileFailsAndFreesThePort()
 {
-    configureUnit(QStringLiteral("rides=1"));
+    QFETCH(QString, path);
+    QFETCH(int, rides);
+    QFETCH(int, records);
+    const QString rawFile = QDir(m_folder->path()).filePath(path);
+    if (QFileInfo(path).isAbsolute() && !QFileInfo(rawFile).isWritable())
+        QSKIP("this machine has no writable /dev/full");
+    configureUnit(planOptions(plan(0x81, rides, records)));
     m_plugin->ports(HubMeterId);
-    const QString rawFile = m_folder->filePath(QStringLiteral("missing/logbridge.raw"));
     ProgressRecorder recorder;
     Workouts workouts;
     QSqlDatabase db;
@@ -415,7 +433,7 @@ void TestHubMeterPlugin::unwritableRawFileFailsAndFreesThePort()
     // The adapter was let go: the next download opens it again.
     ProgressRecorder next;
     QVERIFY(download(HubMeterId, UsbCradle, workouts, next));
-    QCOMPARE(workouts.list.size(), 1);
+    QCOMPARE(workouts.list.size(), rides);
 }
 
 void TestHubMeterPlugin::importRefusesWhatIsNoRawFile_data()
