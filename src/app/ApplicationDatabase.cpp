@@ -378,23 +378,29 @@ QSqlDatabase ApplicationDatabase::connection()
     return db;
 }
 
+QString ApplicationDatabase::pathIn(const QString &folder)
+{
+    if (!QSqlDatabase::database(connectionName(), false).isValid()) {
+        m_error = driverMissing();
+        return QString();
+    }
+    const QString path = databasePath(folder);
+    if (path.isEmpty())
+        m_error = QStringLiteral("The folder %1 does not exist.").arg(folder);
+    return path;
+}
+
 bool ApplicationDatabase::openDatabase(const QString &folder)
 {
     m_error.clear();
-    const QString path = databasePath(folder);
-    if (path.isEmpty()) {
-        m_error = QStringLiteral("The folder %1 does not exist.").arg(folder);
+    const QString path = pathIn(folder);
+    if (path.isEmpty())
         return false;
-    }
     if (!QFileInfo::exists(path)) {
         m_error = QStringLiteral("There is no %1.").arg(path);
         return false;
     }
     QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
-    if (!db.isValid()) {
-        m_error = driverMissing();
-        return false;
-    }
     if (!db.isOpen() || db.databaseName() != path) {
         if (openFile(db, path, &m_error) != FileState::Usable)
             return false;
@@ -407,16 +413,10 @@ bool ApplicationDatabase::createDatabase(const QString &folder)
 {
     m_error.clear();
     m_movedAsidePath.clear();
-    const QString path = databasePath(folder);
-    if (path.isEmpty()) {
-        m_error = QStringLiteral("The folder %1 does not exist.").arg(folder);
+    const QString path = pathIn(folder);
+    if (path.isEmpty())
         return false;
-    }
     QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
-    if (!db.isValid()) {
-        m_error = driverMissing();
-        return false;
-    }
 
     if (QFileInfo::exists(path)) {
         switch (openFile(db, path, &m_error)) {

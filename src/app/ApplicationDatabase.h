@@ -59,6 +59,9 @@ public:
 private:
     // The connection, opened when it is not open yet; errorString() says why it is not open.
     QSqlDatabase connection();
+    // Where "application.dat" in folder is; empty, with the reason, when the folder does not
+    // exist or there is no SQLite driver.
+    QString pathIn(const QString &folder);
     // The one column that statement selects for userName; empty when there is no such row.
     QString readUserColumn(const QString &statement, const QString &userName);
 
