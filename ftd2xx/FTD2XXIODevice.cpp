@@ -207,8 +207,10 @@ qint64 FTD2XXIODevice::readData(char *data, qint64 maxSize)
     const D2xx::Dword wanted =
         D2xx::Dword(std::min<qint64>(maxSize, std::numeric_limits<D2xx::Dword>::max()));
     D2xx::Dword returned = 0;
-    if (m_api.read(m_handle, data, wanted, &returned) != D2xx::Ok)
+    if (m_api.read(m_handle, data, wanted, &returned) != D2xx::Ok) {
+        setErrorString(tr("Unable to read from FTDI adapter %1").arg(m_deviceIndex));
         return -1;
+    }
     return std::min<qint64>(returned, wanted);
 }
 

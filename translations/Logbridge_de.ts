@@ -540,6 +540,21 @@ existing workouts and duplicates may be created.
     </message>
 </context>
 <context>
+    <name>IOException</name>
+    <message>
+        <source>the unit did not answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the port failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the data was damaged</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Username:</source>
@@ -1017,6 +1032,14 @@ There were errors while uploading. See details for more information.</source>
     </message>
     <message>
         <source>Error: Unable to erase the rides on %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error: The download from %1 failed: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error: Unable to erase the rides on %1: %2.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -47,6 +47,25 @@ constexpr int RecordsPerBlock = HubMeter::BlockSize / 6;
 // Bytes read before deciding whether a block or the end marker follows.
 constexpr int PeekSize = 2;
 
+// Logs why the link failed, with the line that found it, and gives the exception that says so.
+IOException failure(int line, IOException::Kind kind, const QString &reason)
+{
+    qCDebug(lcHubMeter).noquote() << deviceLogLine(Source, line, reason);
+    return IOException(kind, reason);
+}
+
+IOException portFailure(const QIODevice &port)
+{
+    return failure(__LINE__, IOException::Kind::IOError,
+                   QStringLiteral("Unable to read from device: %1").arg(port.errorString()));
+}
+
+IOException outputFailure(const QIODevice &output)
+{
+    return failure(__LINE__, IOException::Kind::IOError,
+                   QStringLiteral("Unable to write the download: %1").arg(output.errorString()));
+}
+
 quint8 blockChecksum(const QByteArray &block)
 {
     quint8 sum = 0;
@@ -93,8 +112,8 @@ bool HubMeter::sendCommand(char command)
 QString HubMeter::readVersionLine()
 {
     if (!m_port->putChar(VersionCommand)) {
-        LOG_LINE(QStringLiteral("Unable to write to device"));
-        throw IOException();
+        throw failure(__LINE__, IOException::Kind::IOError,
+                      QStringLiteral("Unable to write to device"));
     }
     QThread::msleep(CommandSettleMs);
 
@@ -137,29 +156,29 @@ qint64 HubMeter::downloadRides(QIODevice *output, ProgressMonitor &monitor)
     monitor.progressWithValue(tr("Connecting to Device"), monitor.value());
 
     if (!sendCommand(DownloadCommand)) {
-        LOG_LINE(QStringLiteral("Unable to write to device."));
-        throw IOException();
+        throw failure(__LINE__, IOException::Kind::IOError,
+                      QStringLiteral("Unable to write to device."));
     }
     QThread::msleep(CommandSettleMs);
 
-    const QByteArray headerBytes = blocking_read(m_port, StreamHeader::Size, StreamReadAttempts);
+    ReadStatus status = ReadStatus::Complete;
+    const QByteArray headerBytes =
+        blocking_read(m_port, StreamHeader::Size, StreamReadAttempts, &status);
     if (headerBytes.size() < StreamHeader::Size) {
-        LOG_LINE(QStringLiteral("Timeout"));
-        throw IOException();
+        if (status == ReadStatus::Failed)
+            throw portFailure(*m_port);
+        throw failure(__LINE__, IOException::Kind::Timeout, QStringLiteral("Timeout"));
     }
     const std::optional<StreamHeader> header = StreamHeader::fromBytes(headerBytes);
     if (!header) {
-        LOG_LINE(QStringLiteral("Invalid Header"));
-        throw IOException();
+        throw failure(__LINE__, IOException::Kind::BadData, QStringLiteral("Invalid Header"));
     }
     LOG_LINE(QStringLiteral("Downloading: format=0x%1 version=%2.%3")
                  .arg(header->formatCode, 0, 16)
                  .arg(header->majorVersion)
                  .arg(header->minorVersion));
-    if (output->write(headerBytes) != headerBytes.size()) {
-        LOG_LINE(QStringLiteral("Unable to write the download: %1").arg(output->errorString()));
-        throw IOException();
-    }
+    if (output->write(headerBytes) != headerBytes.size())
+        throw outputFailure(*output);
     qint64 written = headerBytes.size();
 
     QByteArray block(BlockSize, '\0');
@@ -170,7 +189,10 @@ qint64 HubMeter::downloadRides(QIODevice *output, ProgressMonitor &monitor)
         monitor.progressWithValue(tr("%1 samples received").arg(samples),
                                   monitor.value() + RecordsPerBlock);
 
-        if (blocking_read(m_port, block.data(), 0, PeekSize, StreamReadAttempts) < PeekSize) {
+        if (blocking_read(m_port, block.data(), 0, PeekSize, StreamReadAttempts, &status) <
+            PeekSize) {
+            if (status == ReadStatus::Failed)
+                throw portFailure(*m_port);
             LOG_LINE(QStringLiteral("Peek Timeout"));
             ++failures;
             continue;
@@ -181,11 +203,16 @@ qint64 HubMeter::downloadRides(QIODevice *output, ProgressMonitor &monitor)
             break;
         }
 
-        const qint64 rest =
-            blocking_read(m_port, block.data(), PeekSize, BlockSize - PeekSize, StreamReadAttempts);
+        const qint64 rest = blocking_read(m_port, block.data(), PeekSize, BlockSize - PeekSize,
+                                          StreamReadAttempts, &status);
+        if (status == ReadStatus::Failed)
+            throw portFailure(*m_port);
         char checksum = 0;
+        const qint64 checksumRead = rest < BlockSize - PeekSize ? 0 : m_port->read(&checksum, 1);
+        if (checksumRead < 0)
+            throw portFailure(*m_port);
         // A block without its checksum byte is as incomplete as a short one.
-        if (rest < BlockSize - PeekSize || !m_port->getChar(&checksum)) {
+        if (checksumRead == 0) {
             ++failures;
             sendCommand(ResendCommand);
             LOG_LINE(QStringLiteral("Timeout: read %1 bytes").arg(PeekSize + rest));
@@ -202,10 +229,8 @@ qint64 HubMeter::downloadRides(QIODevice *output, ProgressMonitor &monitor)
         }
         sendCommand(AcceptCommand);
         LOG_LINE(QStringLiteral("ACK"));
-        if (output->write(block) != BlockSize) {
-            LOG_LINE(QStringLiteral("Unable to write the download: %1").arg(output->errorString()));
-            throw IOException();
-        }
+        if (output->write(block) != BlockSize)
+            throw outputFailure(*output);
         written += BlockSize;
         samples += RecordsPerBlock;
         failures = 0;
@@ -216,8 +241,8 @@ qint64 HubMeter::downloadRides(QIODevice *output, ProgressMonitor &monitor)
 void HubMeter::eraseRides(ProgressMonitor &monitor)
 {
     if (!sendCommand(EraseCommand) || !sendCommand(EraseConfirmCommand)) {
-        LOG_LINE(QStringLiteral("Unable to write to device"));
-        throw IOException();
+        throw failure(__LINE__, IOException::Kind::IOError,
+                      QStringLiteral("Unable to write to device"));
     }
     monitor.setMinimum(0);
     monitor.setMaximum(EraseReplyReads);
@@ -227,12 +252,15 @@ void HubMeter::eraseRides(ProgressMonitor &monitor)
     for (int read = 0; read < EraseReplyReads && reply != ErasedReply; ++read) {
         monitor.progress(tr("Erasing Ride Data, please wait..."), 1);
         char byte = 0;
-        if (m_port->getChar(&byte))
+        const qint64 count = m_port->read(&byte, 1);
+        if (count < 0)
+            throw portFailure(*m_port);
+        if (count == 1)
             reply = byte;
     }
     if (reply != ErasedReply) {
-        LOG_LINE(QStringLiteral("The unit did not confirm the erase"));
-        throw IOException();
+        throw failure(__LINE__, IOException::Kind::Timeout,
+                      QStringLiteral("The unit did not confirm the erase"));
     }
 }
 

@@ -12,6 +12,8 @@ class QIODevice;
 
 namespace hubmeter {
 
+// Every IOException it throws says whether the unit did not answer, the port (or the output)
+// failed, or the data was damaged.
 class HubMeter
 {
     Q_DECLARE_TR_FUNCTIONS(HubMeter)
@@ -34,8 +36,9 @@ public:
     QString readVersion();
     // Downloads the ride memory into output: the 6-byte stream header, then every accepted
     // block without its checksum. Returns the bytes written. Throws IOException when the
-    // download cannot start; five failed blocks in a row, a port that stops being readable or a
-    // cancelled monitor end it early with what was accepted.
+    // download cannot start, or when the port or the output fails during it; five blocks in a
+    // row that time out, a port that stops being readable or a cancelled monitor end it early
+    // with what was accepted.
     qint64 downloadRides(QIODevice *output, ProgressMonitor &monitor);
     // Erases the ride memory; throws IOException when the unit does not confirm it.
     void eraseRides(ProgressMonitor &monitor);

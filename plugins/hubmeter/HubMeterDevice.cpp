@@ -1,5 +1,7 @@
 // The device plug-in of CycleOps HubMeter and Power Beam units. Device code below throws
-// IOException; every operation here turns it, and anything else thrown, into a false result.
+// IOException; every operation here turns it, and anything else thrown, into a false result and
+// an "Error:" message that says whether the unit did not answer, the port failed or the data
+// was damaged.
 #include "HubMeterDevice.h"
 
 #include "HubMeter.h"
@@ -165,10 +167,15 @@ bool HubMeterDevice::downloadInto(const QString &port, const QString &rawFile,
         HubMeter link(device.get(), isUsbCradle);
         downloaded = link.downloadRides(&raw, monitor);
     } catch (const IOException &error) {
-        LOG_LINE(QStringLiteral("IOException: %1").arg(QLatin1String(error.what())));
+        LOG_LINE(QStringLiteral("IOException: %1").arg(error.message()));
         device->close();
+        // The link also fails when the raw file refuses what came from the unit.
+        const bool rawFailed = raw.error() != QFileDevice::NoError;
         raw.close();
-        reportError(monitor, tr("Error: The download from %1 failed.").arg(port));
+        reportError(monitor,
+                    rawFailed
+                        ? tr("Error: Unable to write %1").arg(rawFile)
+                        : tr("Error: The download from %1 failed: %2.").arg(port, error.reason()));
         return false;
     }
     device->close();
@@ -267,15 +274,20 @@ bool HubMeterDevice::erase(int, const QString &port, QObject *context, ProgressC
     monitor.setMaximum(0);
     monitor.setValue(0);
     bool erased = false;
+    QString reason;
     try {
         erased = eraseThrough(port, monitor);
+    } catch (const IOException &error) {
+        reason = error.reason();
     } catch (const std::exception &error) {
         LOG_LINE(QStringLiteral("Erase failed: %1").arg(QLatin1String(error.what())));
     } catch (...) {
         LOG_LINE(QStringLiteral("Erase failed"));
     }
-    if (!erased)
+    if (!erased && reason.isEmpty())
         reportError(monitor, tr("Error: Unable to erase the rides on %1").arg(port));
+    else if (!erased)
+        reportError(monitor, tr("Error: Unable to erase the rides on %1: %2.").arg(port, reason));
     return erased;
 }
 
@@ -291,16 +303,16 @@ bool HubMeterDevice::eraseThrough(const QString &port, ProgressMonitor &monitor)
         LOG_LINE(QStringLiteral("Unable to Open Port: %1").arg(port));
         return false;
     }
-    bool erased = false;
     try {
         HubMeter link(device.get(), false);
         link.eraseRides(monitor);
-        erased = true;
     } catch (const IOException &) {
         LOG_LINE(QStringLiteral("IOException during clear"));
+        device->close();
+        throw;
     }
     device->close();
-    return erased;
+    return true;
 }
 
 } // namespace hubmeter

@@ -57,6 +57,8 @@ private:
     // Decodes the download stream that follows the raw file header in input.
     bool decode(QIODevice &input, ProgressMonitor &monitor, QList<CLogbridgeWorkout *> &workouts,
                 QString *error) const;
+    // Erases the unit on a borrowed serial port: false when the port is unknown or does not
+    // open; throws IOException when the unit does not confirm or the link fails.
     bool eraseThrough(const QString &port, ProgressMonitor &monitor);
 
     int m_gapSeconds;

@@ -142,7 +142,7 @@ Workouts parseRides(QIODevice *input, int gapSeconds, ProgressMonitor *monitor)
     Workouts workouts;
     QString error;
     if (!tryParseRides(input, gapSeconds, monitor, workouts, error))
-        throw IOException();
+        throw IOException(IOException::Kind::BadData, error);
     return workouts;
 }
 

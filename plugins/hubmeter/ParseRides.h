@@ -22,7 +22,8 @@ std::unique_ptr<Parser> createParser(quint8 formatCode, Workouts &workouts, int 
 bool tryParseRides(QIODevice *input, int gapSeconds, ProgressMonitor *monitor, Workouts &workouts,
                    QString &error);
 
-// The same for device code: throws IOException where tryParseRides gives false.
+// The same for device code: throws IOException (bad data, with the reason) where tryParseRides
+// gives false.
 Workouts parseRides(QIODevice *input, int gapSeconds, ProgressMonitor *monitor);
 
 } // namespace hubmeter

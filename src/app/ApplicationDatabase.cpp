@@ -76,44 +76,64 @@ QString databasePath(const QString &folder)
            ApplicationDatabase::fileName();
 }
 
-bool exec(QSqlQuery &query)
+QString notOpen()
+{
+    return QStringLiteral("No application database is open.");
+}
+
+QString driverMissing()
+{
+    return QStringLiteral("The SQLite driver %1 is not available.").arg(QLatin1String(DriverName));
+}
+
+// The helpers below return false on failure and leave the reason in *error.
+
+bool exec(QSqlQuery &query, QString *error)
 {
     if (query.exec())
         return true;
-    qCWarning(lcDatabase) << "SQL failed:" << query.lastQuery() << query.lastError().text();
+    *error = query.lastError().text();
+    qCWarning(lcDatabase) << "SQL failed:" << query.lastQuery() << *error;
     return false;
 }
 
-bool exec(QSqlQuery &query, const QString &statement)
+bool exec(QSqlQuery &query, const QString &statement, QString *error)
 {
     if (query.exec(statement))
         return true;
-    qCWarning(lcDatabase) << "SQL failed:" << statement << query.lastError().text();
+    *error = query.lastError().text();
+    qCWarning(lcDatabase) << "SQL failed:" << statement << *error;
     return false;
 }
 
-bool prepare(QSqlQuery &query, const QString &statement)
+bool prepare(QSqlQuery &query, const QString &statement, QString *error)
 {
     if (query.prepare(statement))
         return true;
-    qCWarning(lcDatabase) << "SQL prepare failed:" << statement << query.lastError().text();
+    *error = query.lastError().text();
+    qCWarning(lcDatabase) << "SQL prepare failed:" << statement << *error;
     return false;
 }
 
-// Runs statements(db) as one write: inside a transaction when one can be begun, committed when
-// every statement succeeded and rolled back otherwise.
-template <typename Statements> bool runWrite(QSqlDatabase db, Statements statements)
+// Runs statements(db, error) as one write: inside a transaction when one can be begun,
+// committed when every statement succeeded and rolled back otherwise.
+template <typename Statements> bool runWrite(QSqlDatabase db, QString *error, Statements statements)
 {
-    if (!db.isOpen())
+    if (!db.isOpen()) {
+        if (error->isEmpty())
+            *error = notOpen();
         return false;
+    }
     const bool begun = db.transaction();
-    const bool ok = statements(db);
+    const bool ok = statements(db, error);
     if (!begun)
         return ok;
     if (ok && db.commit())
         return true;
-    if (ok)
-        qCWarning(lcDatabase) << "Commit failed:" << db.lastError().text();
+    if (ok) {
+        *error = db.lastError().text();
+        qCWarning(lcDatabase) << "Commit failed:" << *error;
+    }
     if (!db.rollback())
         qCWarning(lcDatabase) << "Rollback failed:" << db.lastError().text();
     return false;
@@ -121,16 +141,22 @@ template <typename Statements> bool runWrite(QSqlDatabase db, Statements stateme
 
 // Tells whether an open connection reaches one of our databases: it must read the "database"
 // row of the version table. Reading changes nothing in the file.
-FileState probe(const QSqlDatabase &db)
+FileState probe(const QSqlDatabase &db, QString *reason)
 {
     QSqlQuery query(db);
     if (query.prepare(QStringLiteral("SELECT version FROM version WHERE objectname = ?;"))) {
         query.addBindValue(QStringLiteral("database"));
-        if (query.exec())
-            return query.next() ? FileState::Usable : FileState::NotOurs;
+        if (query.exec()) {
+            if (query.next())
+                return FileState::Usable;
+            *reason = QStringLiteral("%1 is not an application database.").arg(db.databaseName());
+            return FileState::NotOurs;
+        }
     }
     const QSqlError error = query.lastError();
     qCDebug(lcDatabase) << "Not a usable database:" << db.databaseName() << error.text();
+    *reason =
+        QStringLiteral("%1 is not a usable database: %2").arg(db.databaseName(), error.text());
     switch (error.nativeErrorCode().toInt() & 0xff) {
     case SqliteError:
     case SqliteCorrupt:
@@ -149,104 +175,115 @@ void closeAndForget(QSqlDatabase &db)
 
 // Opens the file at path on the connection and checks that it is one of our databases; the
 // connection is left closed and without a file name unless the file is usable.
-FileState openFile(QSqlDatabase &db, const QString &path)
+FileState openFile(QSqlDatabase &db, const QString &path, QString *error)
 {
-    if (!db.isValid())
-        return FileState::Unavailable;
     if (db.isOpen())
         db.close();
     db.setDatabaseName(path);
     if (!db.open()) {
-        qCWarning(lcDatabase) << "Cannot open" << path << db.lastError().text();
+        *error = QStringLiteral("Cannot open %1: %2").arg(path, db.lastError().text());
+        qCWarning(lcDatabase).noquote() << *error;
         closeAndForget(db);
         return FileState::Unavailable;
     }
-    const FileState state = probe(db);
+    const FileState state = probe(db, error);
     if (state != FileState::Usable)
         closeAndForget(db);
     return state;
 }
 
-bool writeVersion(QSqlDatabase &db, const QString &objectName, int version)
+bool writeVersion(QSqlDatabase &db, const QString &objectName, int version, QString *error)
 {
     QSqlQuery query(db);
-    if (!prepare(query, QStringLiteral("SELECT version FROM version WHERE objectname=?;")))
+    if (!prepare(query, QStringLiteral("SELECT version FROM version WHERE objectname=?;"), error))
         return false;
     query.addBindValue(objectName);
-    if (!exec(query))
+    if (!exec(query, error))
         return false;
     const bool exists = query.next();
     query.finish();
     if (exists) {
-        if (!prepare(query, QStringLiteral("UPDATE version SET version=? WHERE objectname=?;")))
+        if (!prepare(query, QStringLiteral("UPDATE version SET version=? WHERE objectname=?;"),
+                     error))
             return false;
         query.addBindValue(version);
         query.addBindValue(objectName);
     } else {
         if (!prepare(query,
-                     QStringLiteral("INSERT INTO version (objectname, version) values (?, ?);")))
+                     QStringLiteral("INSERT INTO version (objectname, version) values (?, ?);"),
+                     error))
             return false;
         query.addBindValue(objectName);
         query.addBindValue(version);
     }
-    return exec(query);
+    return exec(query, error);
 }
 
 // Version 1 of the user table kept passwords lightly scrambled; version 2 keeps them as typed.
 // Every row is converted once, in the same transaction that raises the version, so a file is
 // never left half converted. A row that fails keeps its old text.
-bool convertPasswords(QSqlDatabase &db)
+bool convertPasswords(QSqlDatabase &db, QString *error)
 {
-    if (!writeVersion(db, QStringLiteral("user"), 2))
+    if (!writeVersion(db, QStringLiteral("user"), 2, error))
         return false;
     QList<std::pair<QVariant, QString>> rows;
     QSqlQuery query(db);
-    if (!exec(query, QStringLiteral("SELECT userid, password FROM user ORDER BY userid ASC;")))
+    QString rowError;
+    if (!exec(query, QStringLiteral("SELECT userid, password FROM user ORDER BY userid ASC;"),
+              &rowError))
         return true;
     while (query.next())
         rows.append({query.value(0), query.value(1).toString()});
     query.finish();
     for (const auto &row : std::as_const(rows)) {
         QSqlQuery update(db);
-        if (!prepare(update, QStringLiteral("UPDATE user SET password=? WHERE userid=?;")))
+        if (!prepare(update, QStringLiteral("UPDATE user SET password=? WHERE userid=?;"),
+                     &rowError))
             continue;
         update.addBindValue(ApplicationDatabase::convertVersion1Password(row.second));
         update.addBindValue(row.first);
-        exec(update);
+        exec(update, &rowError);
     }
     return true;
 }
 
-int readVersion(const QSqlDatabase &db, const QString &objectName)
+// The version of objectName; 0 when it has none or it cannot be read (then with the reason).
+int readVersion(const QSqlDatabase &db, const QString &objectName, QString *error)
 {
-    if (!db.isOpen())
+    if (!db.isOpen()) {
+        if (error->isEmpty())
+            *error = notOpen();
         return 0;
+    }
     QSqlQuery query(db);
-    if (!prepare(query, QStringLiteral("SELECT version FROM version WHERE objectname = ?;")))
+    if (!prepare(query, QStringLiteral("SELECT version FROM version WHERE objectname = ?;"), error))
         return 0;
     query.addBindValue(objectName);
-    if (!exec(query) || !query.next())
+    if (!exec(query, error) || !query.next())
         return 0;
     return query.value(0).toInt();
 }
 
 // Brings an opened file up to the current schema versions. Its outcome does not decide
-// whether the file opened.
+// whether the file opened; a failure is only logged.
 void upgrade(QSqlDatabase &db)
 {
-    if (readVersion(db, QStringLiteral("user")) == 1)
-        runWrite(db, convertPasswords);
+    QString error;
+    if (readVersion(db, QStringLiteral("user"), &error) == 1 &&
+        !runWrite(db, &error, convertPasswords))
+        qCWarning(lcDatabase) << "Cannot upgrade the user table:" << error;
 }
 
-bool createSchema(QSqlDatabase &db)
+bool createSchema(QSqlDatabase &db, QString *error)
 {
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("PRAGMA encoding = \"UTF-16le\";"))) {
+        *error = query.lastError().text();
         qCDebug(lcDatabase) << "PRAGMA encoding failed.";
         return false;
     }
     for (const char *statement : SchemaStatements) {
-        if (!exec(query, QString::fromLatin1(statement)))
+        if (!exec(query, QString::fromLatin1(statement), error))
             return false;
     }
     return true;
@@ -255,8 +292,8 @@ bool createSchema(QSqlDatabase &db)
 // Moves a file that is not our database out of the way under a dated name beside it, together
 // with any journal or write-ahead log beside it: those may hold part of its contents, and
 // SQLite deletes them when it creates the new file. Returns the new path, or "" when the file
-// could not be moved.
-QString moveAside(const QString &path)
+// could not be moved (then with the reason in *error).
+QString moveAside(const QString &path, QString *error)
 {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const QStringList companions = {QStringLiteral("-journal"), QStringLiteral("-wal"),
@@ -271,8 +308,11 @@ QString moveAside(const QString &path)
             break;
         target = base + QLatin1Char('-') + QString::number(n);
     }
-    if (!QFile::rename(path, target)) {
-        qCWarning(lcDatabase) << "Cannot move" << path << "aside to" << target;
+    QFile file(path);
+    if (!file.rename(target)) {
+        *error =
+            QStringLiteral("Cannot move %1 aside to %2: %3").arg(path, target, file.errorString());
+        qCWarning(lcDatabase).noquote() << *error;
         return QString();
     }
     for (const QString &suffix : companions) {
@@ -317,20 +357,52 @@ QString ApplicationDatabase::fileName()
 
 QSqlDatabase ApplicationDatabase::database()
 {
+    m_error.clear();
+    return connection();
+}
+
+QSqlDatabase ApplicationDatabase::connection()
+{
     QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
-    if (db.isValid() && !db.isOpen() && !db.databaseName().isEmpty() && !db.open())
-        qCWarning(lcDatabase) << "Cannot open" << db.databaseName() << db.lastError().text();
+    if (!db.isValid()) {
+        m_error = driverMissing();
+    } else if (db.isOpen()) {
+        return db;
+    } else if (db.databaseName().isEmpty()) {
+        m_error = notOpen();
+    } else if (!db.open()) {
+        m_error =
+            QStringLiteral("Cannot open %1: %2").arg(db.databaseName(), db.lastError().text());
+        qCWarning(lcDatabase).noquote() << m_error;
+    }
     return db;
+}
+
+QString ApplicationDatabase::pathIn(const QString &folder)
+{
+    if (!QSqlDatabase::database(connectionName(), false).isValid()) {
+        m_error = driverMissing();
+        return QString();
+    }
+    const QString path = databasePath(folder);
+    if (path.isEmpty())
+        m_error = QStringLiteral("The folder %1 does not exist.").arg(folder);
+    return path;
 }
 
 bool ApplicationDatabase::openDatabase(const QString &folder)
 {
-    const QString path = databasePath(folder);
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    m_error.clear();
+    const QString path = pathIn(folder);
+    if (path.isEmpty())
         return false;
+    if (!QFileInfo::exists(path)) {
+        m_error = QStringLiteral("There is no %1.").arg(path);
+        return false;
+    }
     QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
     if (!db.isOpen() || db.databaseName() != path) {
-        if (openFile(db, path) != FileState::Usable)
+        if (openFile(db, path, &m_error) != FileState::Usable)
             return false;
     }
     upgrade(db);
@@ -339,23 +411,26 @@ bool ApplicationDatabase::openDatabase(const QString &folder)
 
 bool ApplicationDatabase::createDatabase(const QString &folder)
 {
+    m_error.clear();
     m_movedAsidePath.clear();
-    const QString path = databasePath(folder);
-    QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
-    if (path.isEmpty() || !db.isValid())
+    const QString path = pathIn(folder);
+    if (path.isEmpty())
         return false;
+    QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
 
     if (QFileInfo::exists(path)) {
-        switch (openFile(db, path)) {
+        switch (openFile(db, path, &m_error)) {
         case FileState::Usable:
             upgrade(db);
+            m_error = QStringLiteral("%1 is already an application database.").arg(path);
             return false;
         case FileState::Unavailable:
             return false;
         case FileState::NotOurs:
-            m_movedAsidePath = moveAside(path);
+            m_movedAsidePath = moveAside(path, &m_error);
             if (m_movedAsidePath.isEmpty())
                 return false;
+            m_error.clear();
             break;
         }
     }
@@ -363,10 +438,15 @@ bool ApplicationDatabase::createDatabase(const QString &folder)
     if (db.isOpen())
         db.close();
     db.setDatabaseName(path);
-    const bool created = db.open() && runWrite(db, createSchema);
+    bool created = db.open();
+    if (!created)
+        m_error = db.lastError().text();
+    else
+        created = runWrite(db, &m_error, createSchema);
     if (!created) {
         // The file is one this call has just made: it holds nothing but a partial schema.
-        qCWarning(lcDatabase) << "Cannot create" << path;
+        m_error = QStringLiteral("Cannot create %1: %2").arg(path, m_error);
+        qCWarning(lcDatabase).noquote() << m_error;
         closeAndForget(db);
         QFile::remove(path);
     }
@@ -375,96 +455,103 @@ bool ApplicationDatabase::createDatabase(const QString &folder)
 
 bool ApplicationDatabase::getUsers(QSqlQueryModel *model)
 {
-    if (!model)
+    m_error.clear();
+    if (!model) {
+        m_error = QStringLiteral("There is no model to fill with the users.");
         return false;
+    }
     model->clear();
-    QSqlDatabase db = database();
+    QSqlDatabase db = connection();
     if (!db.isOpen())
         return false;
     model->setQuery(
         QStringLiteral("SELECT username, password, userid FROM user ORDER BY userid ASC;"), db);
-    return !model->lastError().isValid();
+    if (model->lastError().isValid())
+        m_error = model->lastError().text();
+    return m_error.isEmpty();
 }
 
 QSqlTableModel *ApplicationDatabase::createUsersTableModel()
 {
-    QSqlDatabase db = database();
+    m_error.clear();
+    QSqlDatabase db = connection();
     auto *model = new QSqlTableModel(nullptr, db);
     model->setTable(QStringLiteral("user"));
     model->setSort(0, Qt::AscendingOrder);
     model->setEditStrategy(QSqlTableModel::OnManualSubmit);
-    if (db.isOpen())
-        model->select();
+    if (db.isOpen() && !model->select())
+        m_error = model->lastError().text();
     return model;
 }
 
 QString ApplicationDatabase::userPassword(const QString &userName)
 {
-    QSqlDatabase db = database();
-    if (!db.isOpen())
-        return QString();
-    QSqlQuery query(db);
-    if (!prepare(query, QStringLiteral("SELECT password FROM user WHERE username = ?;")))
-        return QString();
-    query.addBindValue(userName);
-    if (!exec(query) || !query.next())
-        return QString();
-    return query.value(0).toString();
+    return readUserColumn(QStringLiteral("SELECT password FROM user WHERE username = ?;"),
+                          userName);
 }
 
 QString ApplicationDatabase::findUserNoCase(const QString &userName)
 {
-    QSqlDatabase db = database();
+    return readUserColumn(
+        QStringLiteral("SELECT username FROM user WHERE username = ? COLLATE NOCASE;"), userName);
+}
+
+QString ApplicationDatabase::readUserColumn(const QString &statement, const QString &userName)
+{
+    m_error.clear();
+    QSqlDatabase db = connection();
     if (!db.isOpen())
         return QString();
     QSqlQuery query(db);
-    if (!prepare(query,
-                 QStringLiteral("SELECT username FROM user WHERE username = ? COLLATE NOCASE;")))
+    if (!prepare(query, statement, &m_error))
         return QString();
     query.addBindValue(userName);
-    if (!exec(query) || !query.next())
+    if (!exec(query, &m_error) || !query.next())
         return QString();
     return query.value(0).toString();
 }
 
 bool ApplicationDatabase::setUser(const QString &userName, const QString &password)
 {
-    return runWrite(database(), [&](QSqlDatabase &db) {
+    m_error.clear();
+    return runWrite(connection(), &m_error, [&](QSqlDatabase &db, QString *error) {
         QSqlQuery query(db);
-        if (!prepare(query, QStringLiteral("SELECT username FROM user WHERE username=?;")))
+        if (!prepare(query, QStringLiteral("SELECT username FROM user WHERE username=?;"), error))
             return false;
         query.addBindValue(userName);
-        if (!exec(query))
+        if (!exec(query, error))
             return false;
         const bool exists = query.next();
         query.finish();
         const QString statement =
             exists ? QStringLiteral("UPDATE user SET password=? WHERE username=?;")
                    : QStringLiteral("INSERT INTO user (password, username) VALUES (?, ?);");
-        if (!prepare(query, statement))
+        if (!prepare(query, statement, error))
             return false;
         query.addBindValue(password);
         query.addBindValue(userName);
-        return exec(query);
+        return exec(query, error);
     });
 }
 
 void ApplicationDatabase::deleteAllUsers()
 {
-    runWrite(database(), [](QSqlDatabase &db) {
+    m_error.clear();
+    runWrite(connection(), &m_error, [](QSqlDatabase &db, QString *error) {
         QSqlQuery query(db);
-        return exec(query, QStringLiteral("DELETE FROM user"));
+        return exec(query, QStringLiteral("DELETE FROM user"), error);
     });
 }
 
 bool ApplicationDatabase::setDevice(int deviceId, const QString &manufacturer, const QString &model)
 {
-    return runWrite(database(), [&](QSqlDatabase &db) {
+    m_error.clear();
+    return runWrite(connection(), &m_error, [&](QSqlDatabase &db, QString *error) {
         QSqlQuery query(db);
-        if (!prepare(query, QStringLiteral("SELECT deviceid FROM device WHERE deviceid=?;")))
+        if (!prepare(query, QStringLiteral("SELECT deviceid FROM device WHERE deviceid=?;"), error))
             return false;
         query.addBindValue(deviceId);
-        if (!exec(query))
+        if (!exec(query, error))
             return false;
         const bool exists = query.next();
         query.finish();
@@ -473,7 +560,7 @@ bool ApplicationDatabase::setDevice(int deviceId, const QString &manufacturer, c
                                     "isserial=?, isConfigurable=? WHERE deviceid=?;")
                    : QStringLiteral("INSERT INTO device (manufacturer, model, isusb, isserial, "
                                     "isConfigurable, deviceid) VALUES (?, ?, ?, ?, ?, ?);");
-        if (!prepare(query, statement))
+        if (!prepare(query, statement, error))
             return false;
         query.addBindValue(manufacturer);
         query.addBindValue(model);
@@ -481,31 +568,36 @@ bool ApplicationDatabase::setDevice(int deviceId, const QString &manufacturer, c
         query.addBindValue(0);
         query.addBindValue(0);
         query.addBindValue(deviceId);
-        return exec(query);
+        return exec(query, error);
     });
 }
 
 int ApplicationDatabase::getVersion(const QString &objectName)
 {
-    return readVersion(database(), objectName);
+    m_error.clear();
+    return readVersion(connection(), objectName, &m_error);
 }
 
 bool ApplicationDatabase::setVersion(const QString &objectName, int version)
 {
-    return runWrite(database(),
-                    [&](QSqlDatabase &db) { return writeVersion(db, objectName, version); });
+    m_error.clear();
+    return runWrite(connection(), &m_error, [&](QSqlDatabase &db, QString *error) {
+        return writeVersion(db, objectName, version, error);
+    });
 }
 
 void ApplicationDatabase::loadSettings(const QString &section, Settings &values)
 {
-    QSqlDatabase db = database();
+    m_error.clear();
+    QSqlDatabase db = connection();
     if (!db.isOpen())
         return;
     QSqlQuery query(db);
-    if (!prepare(query, QStringLiteral("SELECT key, value FROM setting WHERE section=?;")))
+    if (!prepare(query, QStringLiteral("SELECT key, value FROM setting WHERE section=?;"),
+                 &m_error))
         return;
     query.addBindValue(section);
-    if (!exec(query))
+    if (!exec(query, &m_error))
         return;
     values.clear();
     while (query.next())
@@ -514,21 +606,23 @@ void ApplicationDatabase::loadSettings(const QString &section, Settings &values)
 
 bool ApplicationDatabase::saveSettings(const QString &section, const Settings &values)
 {
-    return runWrite(database(), [&](QSqlDatabase &db) {
+    m_error.clear();
+    return runWrite(connection(), &m_error, [&](QSqlDatabase &db, QString *error) {
         QSqlQuery query(db);
-        if (!prepare(query, QStringLiteral("DELETE FROM setting WHERE section=?;")))
+        if (!prepare(query, QStringLiteral("DELETE FROM setting WHERE section=?;"), error))
             return false;
         query.addBindValue(section);
-        if (!exec(query))
+        if (!exec(query, error))
             return false;
         if (!prepare(query,
-                     QStringLiteral("INSERT INTO setting (section, key, value) VALUES (?, ?, ?);")))
+                     QStringLiteral("INSERT INTO setting (section, key, value) VALUES (?, ?, ?);"),
+                     error))
             return false;
         for (auto it = values.cbegin(); it != values.cend(); ++it) {
             query.bindValue(0, section);
             query.bindValue(1, it.key());
             query.bindValue(2, it.value());
-            if (!exec(query))
+            if (!exec(query, error))
                 return false;
         }
         return true;

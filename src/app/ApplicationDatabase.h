@@ -8,6 +8,8 @@
 class QSqlQueryModel;
 class QSqlTableModel;
 
+// Every call clears errorString() first; a call that fails leaves the reason there (the SQLite
+// error, or why the file or folder could not be used).
 class ApplicationDatabase
 {
 public:
@@ -23,6 +25,8 @@ public:
 
     // The named connection, opened when it is not open yet.
     QSqlDatabase database();
+    // Why the last call failed; empty after a call that did not.
+    QString errorString() const { return m_error; }
 
     // Opens the "application.dat" in folder and upgrades it; false when there is none or it
     // does not open.
@@ -37,6 +41,8 @@ public:
     bool getUsers(QSqlQueryModel *model);
     // An editable model on table "user" that writes only when submitted; the caller owns it.
     QSqlTableModel *createUsersTableModel();
+    // The stored password and the stored spelling of a name; empty for a user that is not
+    // there, which is no failure.
     QString userPassword(const QString &userName);
     QString findUserNoCase(const QString &userName);
     bool setUser(const QString &userName, const QString &password);
@@ -51,5 +57,14 @@ public:
     static QString convertVersion1Password(const QString &stored);
 
 private:
+    // The connection, opened when it is not open yet; errorString() says why it is not open.
+    QSqlDatabase connection();
+    // Where "application.dat" in folder is; empty, with the reason, when the folder does not
+    // exist or there is no SQLite driver.
+    QString pathIn(const QString &folder);
+    // The one column that statement selects for userName; empty when there is no such row.
+    QString readUserColumn(const QString &statement, const QString &userName);
+
     QString m_movedAsidePath;
+    QString m_error;
 };

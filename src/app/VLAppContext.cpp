@@ -3,7 +3,10 @@
 #include "IBranding.h"
 #include "PluginLoader.h"
 
+#include <QLoggingCategory>
 #include <QSplashScreen>
+
+Q_LOGGING_CATEGORY(lcAppContext, "logbridge.appcontext", QtInfoMsg)
 
 namespace {
 VLAppContext *g_context = nullptr;
@@ -28,10 +31,12 @@ VLAppContext *VLAppContext::instance()
 
 void VLAppContext::registerPlugins()
 {
-    m_devices.registerPlugins(PluginLoader::instance()->allInstances(),
-                              [this](const DeviceEntry &entry) {
-                                  m_database.setDevice(entry.id, entry.manufacturer, entry.model);
-                              });
+    m_devices.registerPlugins(
+        PluginLoader::instance()->allInstances(), [this](const DeviceEntry &entry) {
+            if (!m_database.setDevice(entry.id, entry.manufacturer, entry.model))
+                qCWarning(lcAppContext)
+                    << "Cannot store device" << entry.id << entry.model << m_database.errorString();
+        });
 }
 
 DevicePluginInterface *VLAppContext::findDevice(const QString &displayName, int *id) const

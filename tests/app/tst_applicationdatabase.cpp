@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -22,6 +23,9 @@ using testsupport::readFile;
 using testsupport::writeFile;
 
 namespace {
+
+// Brings a database in a data folder to a state, then makes the call that fails there.
+using FailingCall = std::function<bool(ApplicationDatabase &, const QString &folder)>;
 
 using Row = QVariantList;
 using Rows = QList<Row>;
@@ -109,6 +113,8 @@ int count(QSqlDatabase db, const QString &table)
 
 } // namespace
 
+Q_DECLARE_METATYPE(FailingCall)
+
 class TestApplicationDatabase : public QObject
 {
     Q_OBJECT
@@ -139,6 +145,8 @@ private slots:
     void usersTableModelWritesOnSubmit();
     void failedWriteRollsBack();
     void readOnlyFileRefusesWrites();
+    void failuresSayWhy_data();
+    void failuresSayWhy();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -631,6 +639,87 @@ void TestApplicationDatabase::readOnlyFileRefusesWrites()
     QCOMPARE(adb.userPassword(QStringLiteral("alice")), QStringLiteral("one"));
     QCOMPARE(adb.getVersion(QStringLiteral("user")), 2);
     QCOMPARE(readFile(dbPath(*m_dir)), before);
+}
+
+void TestApplicationDatabase::failuresSayWhy_data()
+{
+    QTest::addColumn<FailingCall>("call");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("folder missing")
+        << FailingCall([](ApplicationDatabase &adb, const QString &folder) {
+               return adb.openDatabase(folder + QStringLiteral("/missing"));
+           })
+        << QStringLiteral("does not exist");
+    QTest::newRow("no file") << FailingCall([](ApplicationDatabase &adb, const QString &folder) {
+        return adb.openDatabase(folder);
+    }) << QStringLiteral("There is no");
+    QTest::newRow("not a database")
+        << FailingCall([](ApplicationDatabase &adb, const QString &folder) {
+               return writeFile(folder + QStringLiteral("/application.dat"), "garbage") &&
+                      adb.openDatabase(folder);
+           })
+        << QStringLiteral("application.dat is not");
+    QTest::newRow("nothing open") << FailingCall([](ApplicationDatabase &adb, const QString &) {
+        return adb.setUser(QStringLiteral("alice"), QStringLiteral("pw"));
+    }) << QStringLiteral("No application database is open");
+    QTest::newRow("already there")
+        << FailingCall([](ApplicationDatabase &adb, const QString &folder) {
+               return !adb.createDatabase(folder) || adb.createDatabase(folder);
+           })
+        << QStringLiteral("already");
+    QTest::newRow("schema refused")
+        << FailingCall([](ApplicationDatabase &adb, const QString &folder) {
+               return !QDir(folder).mkdir(QStringLiteral("application.dat-journal")) ||
+                      adb.createDatabase(folder);
+           })
+        << QStringLiteral("Cannot create");
+    QTest::newRow("table missing")
+        << FailingCall([](ApplicationDatabase &adb, const QString &folder) {
+               if (!adb.createDatabase(folder) ||
+                   !QSqlQuery(adb.database()).exec(QStringLiteral("DROP TABLE setting;")))
+                   return true;
+               ApplicationDatabase::Settings values;
+               adb.loadSettings(QStringLiteral("MAIN"), values);
+               return adb.errorString().isEmpty();
+           })
+        << QStringLiteral("no such table");
+    QTest::newRow("write refused")
+        << FailingCall([](ApplicationDatabase &adb, const QString &folder) {
+               return !adb.createDatabase(folder) ||
+                      !QSqlQuery(adb.database())
+                           .exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON setting "
+                                                "BEGIN SELECT RAISE(ABORT, 'refused'); END;")) ||
+                      adb.saveSettings(QStringLiteral("MAIN"),
+                                       {{QStringLiteral("user"), QStringLiteral("0")}});
+           })
+        << QStringLiteral("refused");
+    QTest::newRow("read-only file")
+        << FailingCall([](ApplicationDatabase &adb, const QString &folder) {
+               if (!adb.createDatabase(folder))
+                   return true;
+               QSqlDatabase db = adb.database();
+               db.close();
+               db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+               return !adb.openDatabase(folder) ||
+                      adb.setDevice(3, QStringLiteral("CycleOps"), QStringLiteral("HubMeter"));
+           })
+        << QStringLiteral("readonly");
+}
+
+void TestApplicationDatabase::failuresSayWhy()
+{
+    QFETCH(FailingCall, call);
+    QFETCH(QString, reason);
+    ApplicationDatabase adb;
+    QVERIFY(!call(adb, m_dir->path()));
+    QVERIFY2(adb.errorString().contains(reason), qPrintable(adb.errorString()));
+
+    // The next call that works clears the reason.
+    if (adb.database().isOpen()) {
+        QVERIFY(adb.getVersion(QStringLiteral("database")) == 1);
+        QCOMPARE(adb.errorString(), QString());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestApplicationDatabase)

@@ -72,7 +72,25 @@ QString signedByte(char byte)
     return QString::number(qint8(byte));
 }
 
+// The unit's answer bytes that come before the stream header: the version line "VER 2.30" CR
+// LF for the download, after the probe's line on a port other than the USB cradle, with the
+// echoes of both "V" and of "D" on the RS232 cradle.
+int bytesBeforeHeader(Transport transport)
+{
+    switch (transport) {
+    case UsbCradle:
+        return 10;
+    case Rs232Cradle:
+        return 23;
+    case PlainSerial:
+        break;
+    }
+    return 20;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(IOException::Kind)
 
 class TestHubMeterLink : public QObject
 {
@@ -92,6 +110,8 @@ private slots:
     void cancelledMonitorEndsTheDownload();
     void failedStartsThrow_data();
     void failedStartsThrow();
+    void failingPortEndsTheDownload_data();
+    void failingPortEndsTheDownload();
     void probesForTheEcho_data();
     void probesForTheEcho();
     void erasesTheRides_data();
@@ -344,23 +364,36 @@ void TestHubMeterLink::failedStartsThrow_data()
     QTest::addColumn<int>("transport");
     QTest::addColumn<QString>("faults");
     QTest::addColumn<QString>("logged");
+    QTest::addColumn<IOException::Kind>("kind");
 
+    const auto timeout = IOException::Kind::Timeout;
+    const auto ioError = IOException::Kind::IOError;
+    const auto badData = IOException::Kind::BadData;
     QTest::newRow("USB cradle, silent unit")
-        << int(UsbCradle) << QStringLiteral("silent") << QStringLiteral("Timeout");
+        << int(UsbCradle) << QStringLiteral("silent") << QStringLiteral("Timeout") << timeout;
     QTest::newRow("RS232 cradle, silent unit")
-        << int(Rs232Cradle) << QStringLiteral("silent") << QStringLiteral("Timeout");
-    // The header follows the version line "VER 2.30" CR LF; on the echoing cradle the probe's
-    // "V" and line, the download's "V" and line and the echo of "D" come first.
+        << int(Rs232Cradle) << QStringLiteral("silent") << QStringLiteral("Timeout") << timeout;
     QTest::newRow("USB cradle, bad header")
-        << int(UsbCradle) << QStringLiteral("corrupt=10") << QStringLiteral("Invalid Header");
+        << int(UsbCradle) << QStringLiteral("corrupt=%1").arg(bytesBeforeHeader(UsbCradle))
+        << QStringLiteral("Invalid Header") << badData;
     QTest::newRow("RS232 cradle, bad header")
-        << int(Rs232Cradle) << QStringLiteral("corrupt=23") << QStringLiteral("Invalid Header");
+        << int(Rs232Cradle) << QStringLiteral("corrupt=%1").arg(bytesBeforeHeader(Rs232Cradle))
+        << QStringLiteral("Invalid Header") << badData;
     QTest::newRow("USB cradle, write fails")
         << int(UsbCradle) << QStringLiteral("write-fail-after=1")
-        << QStringLiteral("Unable to write to device.");
+        << QStringLiteral("Unable to write to device.") << ioError;
     QTest::newRow("plain serial, write stalls")
         << int(PlainSerial) << QStringLiteral("write-stall-after=0")
-        << QStringLiteral("Unable to write to device");
+        << QStringLiteral("Unable to write to device") << ioError;
+    // The link breaks two bytes into the header.
+    QTest::newRow("USB cradle, unplugged in the header")
+        << int(UsbCradle) << QStringLiteral("unplug=%1").arg(bytesBeforeHeader(UsbCradle) + 2)
+        << QStringLiteral("Unable to read from device: Unable to read from FTDI adapter 0")
+        << ioError;
+    QTest::newRow("RS232 cradle, unplugged in the header")
+        << int(Rs232Cradle) << QStringLiteral("unplug=%1").arg(bytesBeforeHeader(Rs232Cradle) + 2)
+        << QStringLiteral("Unable to read from device: The simulated device was unplugged")
+        << ioError;
 }
 
 void TestHubMeterLink::failedStartsThrow()
@@ -368,22 +401,64 @@ void TestHubMeterLink::failedStartsThrow()
     QFETCH(int, transport);
     QFETCH(QString, faults);
     QFETCH(QString, logged);
+    QFETCH(IOException::Kind, kind);
     const std::unique_ptr<QIODevice> port = openUnit(Transport(transport), QString(), faults);
     QVERIFY(port);
 
     QBuffer output;
     QVERIFY(output.open(QIODevice::WriteOnly));
     RecordingMonitor monitor;
-    bool thrown = false;
     try {
         HubMeter link(port.get(), transport == UsbCradle);
         link.downloadRides(&output, monitor);
-    } catch (const IOException &) {
-        thrown = true;
+        QFAIL("the download did not throw");
+    } catch (const IOException &error) {
+        QCOMPARE(error.kind(), kind);
+        QCOMPARE(error.message(), logged);
     }
-    QVERIFY(thrown);
     QCOMPARE(m_log->deviceMessages().last(), logged);
     QCOMPARE(output.data(), QByteArray());
+}
+
+void TestHubMeterLink::failingPortEndsTheDownload_data()
+{
+    QTest::addColumn<int>("transport");
+    addTransports();
+}
+
+void TestHubMeterLink::failingPortEndsTheDownload()
+{
+    QFETCH(int, transport);
+    const Sim::HubMeterMemoryPlan rideMemory = plan(0x63, 2, 600);
+    const HubMeterMemory memory = HubMeterMemory::generate(rideMemory);
+    QVERIFY(memory.blockCount() > 2);
+    // The link breaks 100 bytes into the second block (the echo of "q" on the RS232 cradle
+    // comes before it).
+    const int unplug = bytesBeforeHeader(Transport(transport)) + 6 + 1537 + 100 +
+                       (transport == Rs232Cradle ? 1 : 0);
+    const std::unique_ptr<QIODevice> port = openUnit(Transport(transport), planOptions(rideMemory),
+                                                     QStringLiteral("unplug=%1").arg(unplug));
+    QVERIFY(port);
+
+    HubMeter link(port.get(), transport == UsbCradle);
+    QBuffer output;
+    QVERIFY(output.open(QIODevice::WriteOnly));
+    RecordingMonitor monitor;
+    try {
+        link.downloadRides(&output, monitor);
+        QFAIL("the download did not throw");
+    } catch (const IOException &error) {
+        QCOMPARE(error.kind(), IOException::Kind::IOError);
+    }
+
+    // What was accepted stays; the dead port is not asked for the block again and again.
+    QCOMPARE(output.data(), memory.header() + memory.block(0));
+    const QStringList messages = m_log->deviceMessages();
+    QVERIFY(messages.last().startsWith(QLatin1String("Unable to read from device: ")));
+    const QStringList timeouts = messages.filter(QStringLiteral("timeout"), Qt::CaseInsensitive);
+    QVERIFY2(timeouts.isEmpty(), qPrintable(timeouts.join(QLatin1Char('\n'))));
+    if (transport == UsbCradle)
+        QCOMPARE(adapterCommands(), QByteArray("VDq"));
 }
 
 void TestHubMeterLink::probesForTheEcho_data()
@@ -452,8 +527,9 @@ void TestHubMeterLink::erasesTheRides()
     bool thrown = false;
     try {
         link.eraseRides(monitor);
-    } catch (const IOException &) {
+    } catch (const IOException &error) {
         thrown = true;
+        QCOMPARE(error.kind(), IOException::Kind::Timeout);
     }
     QCOMPARE(thrown, !confirms);
     QCOMPARE(monitor.maximum(), 10.0);

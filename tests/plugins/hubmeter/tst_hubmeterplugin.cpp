@@ -126,12 +126,14 @@ private slots:
     void gapDialogDecidesWhatIsOneWorkout();
     void failedDownloadsReportAnError_data();
     void failedDownloadsReportAnError();
+    void unwritableRawFileFailsAndFreesThePort_data();
     void unwritableRawFileFailsAndFreesThePort();
     void importRefusesWhatIsNoRawFile_data();
     void importRefusesWhatIsNoRawFile();
     void importKeepsTheWholeRecordsOfACutFile();
     void converterWritesTheRawFileAsJson();
     void erasesThroughASerialPort();
+    void failedEraseSaysWhy();
 
 private:
     bool download(int id, const QString &port, Workouts &workouts, ProgressRecorder &recorder);
@@ -336,10 +338,26 @@ void TestHubMeterPlugin::failedDownloadsReportAnError_data()
     QTest::newRow("unknown format, serial")
         << SimulatedPortName << QStringLiteral("format=65;echo=1") << QString() << false
         << QStringLiteral("Error: Unsupported Data Format: 0x65") << true;
-    // The first byte after the version line "VER 2.30" CR LF is the header's "W".
+    // The first byte after the version line "VER 2.30" CR LF is the header's "W"; on the
+    // echoing cradle the probe's echo and line, the download's and the echo of "D" come first.
+    // Each kind of link failure reaches the user in words of its own.
     QTest::newRow("bad stream header")
         << UsbCradle << QString() << QStringLiteral("corrupt=10") << false
-        << QStringLiteral("Error: The download from USB Cradle failed.") << false;
+        << QStringLiteral("Error: The download from USB Cradle failed: the data was damaged.")
+        << false;
+    QTest::newRow("unplugged in the header")
+        << UsbCradle << QString() << QStringLiteral("unplug=12") << false
+        << QStringLiteral("Error: The download from USB Cradle failed: the port failed.") << false;
+    QTest::newRow("unplugged in the header, serial")
+        << SimulatedPortName << QStringLiteral("echo=1") << QStringLiteral("unplug=25") << false
+        << QStringLiteral("Error: The download from %1 failed: the port failed.")
+               .arg(SimulatedPortName)
+        << false;
+    // Nothing after the version line arrives: the header read waits out its attempts.
+    QTest::newRow("no answer after the version line")
+        << UsbCradle << QString() << QStringLiteral("drop=10-99999") << false
+        << QStringLiteral("Error: The download from USB Cradle failed: the unit did not answer.")
+        << false;
     QTest::newRow("cancelled") << UsbCradle << QStringLiteral("rides=3") << QString() << true
                                << QStringLiteral("Error: The download was cancelled.") << false;
 }
@@ -375,11 +393,28 @@ void TestHubMeterPlugin::failedDownloadsReportAnError()
     }
 }
 
+void TestHubMeterPlugin::unwritableRawFileFailsAndFreesThePort_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("rides");
+    QTest::addColumn<int>("records");
+    // A file in a folder that is not there cannot be opened at all.
+    QTest::newRow("missing folder") << QStringLiteral("missing/logbridge.raw") << 1 << 20;
+    // A full disk refuses the download once the file's write buffer is flushed, long after the
+    // link began: that is no failure of the port.
+    QTest::newRow("full disk") << QStringLiteral("/dev/full") << 2 << 2000;
+}
+
 void TestHubMeterPlugin::unwritableRawFileFailsAndFreesThePort()
 {
-    configureUnit(QStringLiteral("rides=1"));
+    QFETCH(QString, path);
+    QFETCH(int, rides);
+    QFETCH(int, records);
+    const QString rawFile = QDir(m_folder->path()).filePath(path);
+    if (QFileInfo(path).isAbsolute() && !QFileInfo(rawFile).isWritable())
+        QSKIP("this machine has no writable /dev/full");
+    configureUnit(planOptions(plan(0x81, rides, records)));
     m_plugin->ports(HubMeterId);
-    const QString rawFile = m_folder->filePath(QStringLiteral("missing/logbridge.raw"));
     ProgressRecorder recorder;
     Workouts workouts;
     QSqlDatabase db;
@@ -393,7 +428,7 @@ void TestHubMeterPlugin::unwritableRawFileFailsAndFreesThePort()
     // The adapter was let go: the next download opens it again.
     ProgressRecorder next;
     QVERIFY(download(HubMeterId, UsbCradle, workouts, next));
-    QCOMPARE(workouts.list.size(), 1);
+    QCOMPARE(workouts.list.size(), rides);
 }
 
 void TestHubMeterPlugin::importRefusesWhatIsNoRawFile_data()
@@ -497,6 +532,20 @@ void TestHubMeterPlugin::erasesThroughASerialPort()
     QVERIFY(recorder.messages.contains(QStringLiteral("Erasing Ride Data, please wait...")));
     QVERIFY(m_log->deviceMessages().contains(
         QStringLiteral("Creating new HubMeter object: isRS232Device=1")));
+}
+
+void TestHubMeterPlugin::failedEraseSaysWhy()
+{
+    // The link breaks once the unit answered the probe: its echo of "V" and the version line.
+    configureUnit(QStringLiteral("erase-ms=300;echo=1"), QStringLiteral("unplug=11"));
+    m_plugin->ports(HubMeterId);
+    ProgressRecorder recorder;
+    QVERIFY(!m_plugin->erase(HubMeterId, SimulatedPortName, &recorder, &ProgressRecorder::progress,
+                             &ProgressRecorder::isCancelled));
+    QCOMPARE(recorder.errorText,
+             QStringLiteral("Error: Unable to erase the rides on %1: the port failed.")
+                 .arg(SimulatedPortName));
+    QVERIFY(m_log->deviceMessages().contains(QStringLiteral("IOException during clear")));
 }
 
 QTEST_MAIN(TestHubMeterPlugin)

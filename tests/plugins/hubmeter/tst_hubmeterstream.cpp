@@ -101,6 +101,18 @@ bool sameWorkouts(const Workouts &a, const Workouts &b)
     return true;
 }
 
+// The device code's form of the decoder throws for the stream: bad data, with the reason.
+void expectBadData(QIODevice &stream, const QString &reason)
+{
+    try {
+        parseRides(&stream, 3600, nullptr);
+        QFAIL("parseRides did not throw");
+    } catch (const IOException &error) {
+        QCOMPARE(int(error.kind()), int(IOException::Kind::BadData));
+        QCOMPARE(error.message(), reason);
+    }
+}
+
 } // namespace
 
 class HubMeterStreamTest : public QObject
@@ -140,7 +152,7 @@ private slots:
 
         QBuffer buffer(&data);
         buffer.open(QIODevice::ReadOnly);
-        QVERIFY_EXCEPTION_THROWN(parseRides(&buffer, 3600, nullptr), IOException);
+        expectBadData(buffer, QStringLiteral("Invalid Header"));
     }
 
     void unsupportedFormat_data()
@@ -172,7 +184,7 @@ private slots:
         QBuffer buffer;
         buffer.setData(data);
         buffer.open(QIODevice::ReadOnly);
-        QVERIFY_EXCEPTION_THROWN(parseRides(&buffer, 3600, nullptr), IOException);
+        expectBadData(buffer, error);
     }
 
     void decoderForFormat_data()
