@@ -7,6 +7,7 @@
 #include "CUserCredsDlg.h"
 #include "CWorkoutTableModel.h"
 #include "IBranding.h"
+#include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "PluginLoader.h"
 #include "ProgressDlg.h"
@@ -14,6 +15,7 @@
 #include "SimWebService.h"
 #include "Startup.h"
 #include "TestDeviceScript.h"
+#include "WidgetLookup.h"
 #include "USBDeviceChangeNotifier.h"
 #include "UsersDlg.h"
 #include "VLAppContext.h"
@@ -35,6 +37,8 @@
 
 #include <memory>
 
+using namespace testsupport;
+
 namespace {
 const QString kUnit = QStringLiteral("Testing Unit");
 const QString kPlain = QStringLiteral("Testing Plain");
@@ -43,20 +47,6 @@ const QString kAddEdit = QStringLiteral("Add/Edit...");
 const QString kNoAccount =
     QStringLiteral("No account|Please choose an account from the dropdown on the toolbar, or add "
                    "one with \"Add/Edit...\".");
-
-template <class T> T *child(const QWidget &window, const char *name)
-{
-    return window.findChild<T *>(QLatin1String(name));
-}
-
-bool choose(QComboBox *box, const QString &text)
-{
-    const int index = box->findText(text);
-    if (index < 0)
-        return false;
-    box->setCurrentIndex(index);
-    return true;
-}
 
 QDateTime utc(int day, int hour)
 {
@@ -85,14 +75,6 @@ void clickLater(QWidget *dialog, QDialogButtonBox::StandardButton which)
 {
     QAbstractButton *button = dialog->findChild<QDialogButtonBox *>()->button(which);
     QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
-}
-
-QStringList titlesAndTexts(const QList<ModalDriver::Box> &boxes)
-{
-    QStringList seen;
-    for (const ModalDriver::Box &box : boxes)
-        seen.append(box.title + QLatin1Char('|') + box.text);
-    return seen;
 }
 
 // Notes the addresses the window asks the desktop to open.
@@ -166,10 +148,8 @@ private slots:
     void sdxFilesFromDisk();
 
 private:
-    QString dataFolder() const
-    {
-        return QDir(m_home->path()).filePath(QStringLiteral("Documents/Velantro/Logbridge"));
-    }
+    QString dataFolder() const { return m_fixture.dataFolder(); }
+    ModalDriver &driver() { return m_fixture.driver(); }
     TestDeviceScript &script() { return m_control->script(); }
     // The data folder, its database and the account "unknown", as a first start without
     // credentials leaves them.
@@ -181,42 +161,25 @@ private:
     // Writes workouts with devices, channels and times as one SDX file.
     QString writeSdxFile(const QString &name);
 
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<VLAppContext> m_context;
-    std::unique_ptr<ModalDriver> m_driver;
-    IBranding *m_branding = nullptr;
+    MainWindowFixture m_fixture;
     ITestDeviceControl *m_control = nullptr;
 };
 
 void TestMainWindow::initTestCase()
 {
-    ProgramIdentity::apply();
-    const QString devices =
-        QDir(qEnvironmentVariable("LOGBRIDGE_BIN_DIR")).filePath(QStringLiteral("devices"));
     QString error;
-    m_branding = Startup::loadBranding(QString(), devices, &error);
-    QVERIFY2(m_branding, qPrintable(error));
-    // Only the plug-ins these tests know, whatever else the devices folder holds.
-    PluginLoader *loader = PluginLoader::instance();
-    QVERIFY(loader->loadPlugin(QDir(devices).filePath(QStringLiteral("sdxbrowse.so"))));
-    QObject *test =
-        loader->loadPlugin(QStringLiteral(LOGBRIDGE_MAINWINDOW_PLUGIN_DIR "/testdevice.so"));
-    QVERIFY(test);
-    m_control = qobject_cast<ITestDeviceControl *>(test);
+    QVERIFY2(m_fixture.loadPlugins({QStringLiteral("sdxbrowse.so"),
+                                    QStringLiteral(LOGBRIDGE_MAINWINDOW_PLUGIN_DIR "/testdevice.so")},
+                                   &error),
+             qPrintable(error));
+    m_control = qobject_cast<ITestDeviceControl *>(m_fixture.plugin(1));
     QVERIFY(m_control);
 }
 
 void TestMainWindow::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
-    qputenv("HOME", m_home->path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (m_home->path() + QStringLiteral("/.config")).toLocal8Bit());
-    // QSettings fixes its folder at first use, so each test starts from an emptied store.
-    QSettings().clear();
-    m_context = std::make_unique<VLAppContext>(false);
-    m_context->setBranding(m_branding);
+    QVERIFY(m_fixture.startTest());
     script() = TestDeviceScript();
-    m_driver = std::make_unique<ModalDriver>();
     // Only the first-start tests meet a data folder without a database; the others start where
     // an earlier first start left off.
     const QByteArray test = QTest::currentTestFunction();
@@ -226,18 +189,12 @@ void TestMainWindow::init()
 
 void TestMainWindow::prepareDataFolder()
 {
-    QVERIFY(QDir().mkpath(QDir(dataFolder()).filePath(QStringLiteral("queued"))));
-    QVERIFY(QDir().mkpath(QDir(dataFolder()).filePath(QStringLiteral("saved"))));
-    ApplicationDatabase &database = m_context->database();
-    QVERIFY(database.createDatabase(dataFolder()));
-    QVERIFY(database.setUser(QStringLiteral("unknown"), QString()));
+    QVERIFY(m_fixture.prepareDataFolder({{QStringLiteral("unknown"), QString()}}));
 }
 
 void TestMainWindow::cleanup()
 {
-    m_driver.reset();
-    m_context.reset();
-    m_home.reset();
+    m_fixture.endTest();
 }
 
 bool TestMainWindow::chooseUnit(CMainWindowImpl &window, const QString &port)
@@ -329,7 +286,7 @@ QString TestMainWindow::writeSdxFile(const QString &name)
         written.append(workout.get());
         workouts.push_back(std::move(workout));
     }
-    const QString path = QDir(m_home->path()).filePath(name);
+    const QString path = QDir(m_fixture.home().path()).filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) ||
         !SdxWriter().write(&file, written, QStringLiteral("Logbridge 3.0.93.14")))
@@ -347,10 +304,10 @@ void TestMainWindow::firstStart_data()
 void TestMainWindow::firstStart()
 {
     QFETCH(bool, finish);
-    m_driver->answerWizard(finish ? ModalDriver::Wizard::Finish : ModalDriver::Wizard::Cancel);
+    driver().answerWizard(finish ? ModalDriver::Wizard::Finish : ModalDriver::Wizard::Cancel);
     CMainWindowImpl window;
-    QCOMPARE(m_driver->wizards, QStringList{QStringLiteral("Initial Setup")});
-    QVERIFY(m_driver->boxes.isEmpty());
+    QCOMPARE(driver().wizards, QStringList{QStringLiteral("Initial Setup")});
+    QVERIFY(driver().boxes.isEmpty());
     QCOMPARE(window.isInitialised(), finish);
     if (!finish) {
         // Nothing is created; the program ends without a window.
@@ -366,7 +323,7 @@ void TestMainWindow::firstStart()
     auto *user = child<QComboBox>(window, "cbUser");
     QCOMPARE(itemTexts(user), (QStringList{QStringLiteral("unknown"), kAddEdit}));
     QCOMPARE(user->currentText(), QStringLiteral("unknown"));
-    QVERIFY(m_context->currentUserId() > 0);
+    QVERIFY(m_fixture.context().currentUserId() > 0);
     // The wizard's options page stored its choices.
     QCOMPARE(QSettings().value(QStringLiteral("SaveTo")).toInt(), 1);
     QCOMPARE(QSettings().value(QStringLiteral("DefaultSport")).toString(), QStringLiteral("Bike"));
@@ -386,7 +343,7 @@ void TestMainWindow::showsBrandingAndTheDeviceBox()
     CMainWindowImpl window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(window.windowTitle(), m_branding->title);
+    QCOMPARE(window.windowTitle(), m_fixture.branding()->title);
     QCOMPARE(window.size(), QSize(1019, 600));
     QVERIFY(!child<QLabel>(window, "lblBannerLeft")->pixmap(Qt::ReturnByValue).isNull());
     QCOMPARE(child<QLabel>(window, "lblQueuedFiles")->text(), QStringLiteral("Queued files: 2"));
@@ -430,35 +387,33 @@ void TestMainWindow::remembersSelections()
         window.close();
     }
     ApplicationDatabase::Settings main;
-    m_context->database().loadSettings(QStringLiteral("MAIN"), main);
+    m_fixture.context().database().loadSettings(QStringLiteral("MAIN"), main);
     QCOMPARE(main.value(QStringLiteral("user")), QStringLiteral("0"));
     QCOMPARE(main.value(QStringLiteral("device")), QStringLiteral("1"));
     ApplicationDatabase::Settings sdx;
-    m_context->database().loadSettings(kSdx, sdx);
+    m_fixture.context().database().loadSettings(kSdx, sdx);
     QCOMPARE(sdx.value(QStringLiteral("port")), QStringLiteral("Workouts"));
     ApplicationDatabase::Settings unit;
-    m_context->database().loadSettings(kUnit, unit);
+    m_fixture.context().database().loadSettings(kUnit, unit);
     QCOMPARE(unit.value(QStringLiteral("port")), QStringLiteral("Port B"));
 
     // A stored user index past the end leaves "Add/Edit..." current and no account chosen:
     // nothing is downloaded for an account of that name.
-    m_context->database().saveSettings(
+    m_fixture.context().database().saveSettings(
         QStringLiteral("MAIN"), {{QStringLiteral("user"), QStringLiteral("5")},
                                  {QStringLiteral("device"), main.value(QStringLiteral("device"))}});
-    m_context.reset();
-    m_context = std::make_unique<VLAppContext>(false);
-    m_context->setBranding(m_branding);
+    m_fixture.restartContext(false);
     script().workouts = {ScriptedWorkoutSpec()};
     CMainWindowImpl again;
     QCOMPARE(child<QComboBox>(again, "cbDevice")->currentText(), kUnit);
     QCOMPARE(child<QComboBox>(again, "cbDevicePort")->currentText(), QStringLiteral("Port B"));
     QCOMPARE(child<QComboBox>(again, "cbUser")->currentText(), kAddEdit);
-    QCOMPARE(m_context->currentUserId(), 0);
+    QCOMPARE(m_fixture.context().currentUserId(), 0);
     child<QPushButton>(again, "btnDeviceDownload")->click();
-    QCOMPARE(titlesAndTexts(m_driver->boxes), QStringList{kNoAccount});
+    QCOMPARE(driver().titlesAndTexts(), QStringList{kNoAccount});
     QVERIFY(script().calls.isEmpty());
     QCOMPARE(child<QTableView>(again, "tvQueued")->model()->rowCount(), 0);
-    QVERIFY(m_driver->wizards.isEmpty());
+    QVERIFY(driver().wizards.isEmpty());
 }
 
 void TestMainWindow::forcedDestination_data()
@@ -491,12 +446,12 @@ void TestMainWindow::damagedDatabaseIsKeptAside()
     file.write(damaged);
     file.close();
 
-    m_driver->answerWizard(ModalDriver::Wizard::Finish);
+    driver().answerWizard(ModalDriver::Wizard::Finish);
     CMainWindowImpl window;
     QVERIFY(window.isInitialised());
-    QCOMPARE(m_driver->wizards, QStringList{QStringLiteral("Initial Setup")});
-    QCOMPARE(m_driver->boxes.size(), 1);
-    QCOMPARE(m_driver->boxes.first().title, QStringLiteral("Application database replaced"));
+    QCOMPARE(driver().wizards, QStringList{QStringLiteral("Initial Setup")});
+    QCOMPARE(driver().boxes.size(), 1);
+    QCOMPARE(driver().boxes.first().title, QStringLiteral("Application database replaced"));
 
     const QStringList kept =
         QDir(dataFolder()).entryList({QStringLiteral("application.dat.*")}, QDir::Files);
@@ -521,7 +476,7 @@ void TestMainWindow::accountsDialogRefillsTheUserBox()
     QString toAdd = QStringLiteral("bob");
     bool adding = false;
     QList<int> shownRows;
-    m_driver->otherDialog = [&](QWidget *dialog) {
+    driver().otherDialog = [&](QWidget *dialog) {
         if (auto *accounts = qobject_cast<UsersDlg *>(dialog)) {
             // Back from the account dialog: done.
             if (adding) {
@@ -550,7 +505,7 @@ void TestMainWindow::accountsDialogRefillsTheUserBox()
     CMainWindowImpl window;
     auto *user = child<QComboBox>(window, "cbUser");
     QCOMPARE(itemTexts(user), (QStringList{QStringLiteral("unknown"), kAddEdit}));
-    const int unknownId = m_context->currentUserId();
+    const int unknownId = m_fixture.context().currentUserId();
 
     // "Add/Edit..." opens the dialog on the chosen account; the account added there is chosen.
     user->setCurrentIndex(1);
@@ -558,9 +513,9 @@ void TestMainWindow::accountsDialogRefillsTheUserBox()
     QCOMPARE(itemTexts(user),
              (QStringList{QStringLiteral("unknown"), QStringLiteral("bob"), kAddEdit}));
     QCOMPARE(user->currentText(), QStringLiteral("bob"));
-    QVERIFY(m_context->currentUserId() > unknownId);
-    QCOMPARE(m_context->database().userPassword(QStringLiteral("bob")), QStringLiteral("pw-bob"));
-    QVERIFY(m_driver->boxes.isEmpty());
+    QVERIFY(m_fixture.context().currentUserId() > unknownId);
+    QCOMPARE(m_fixture.context().database().userPassword(QStringLiteral("bob")), QStringLiteral("pw-bob"));
+    QVERIFY(driver().boxes.isEmpty());
 
     // Downloads go to the chosen account.
     script().workouts = {ScriptedWorkoutSpec()};
@@ -584,8 +539,8 @@ void TestMainWindow::accountsDialogRefillsTheUserBox()
     QCOMPARE(shownRows.size(), before + 1);
     QCOMPARE(itemTexts(user).size(), 3);
     QCOMPARE(user->currentText(), QStringLiteral("unknown"));
-    QCOMPARE(m_context->currentUserId(), unknownId);
-    QVERIFY(m_driver->boxes.isEmpty());
+    QCOMPARE(m_fixture.context().currentUserId(), unknownId);
+    QVERIFY(driver().boxes.isEmpty());
 }
 
 void TestMainWindow::optionsApplyToTheWindow_data()
@@ -601,7 +556,7 @@ void TestMainWindow::optionsApplyToTheWindow()
 {
     QFETCH(bool, accept);
     int dialogs = 0;
-    m_driver->otherDialog = [&](QWidget *dialog) {
+    driver().otherDialog = [&](QWidget *dialog) {
         auto *options = qobject_cast<COptionsDlg *>(dialog);
         if (!options)
             return false;
@@ -634,9 +589,7 @@ void TestMainWindow::optionsApplyToTheWindow()
 
 void TestMainWindow::kioskHidesAccountsAndOptions()
 {
-    m_context.reset();
-    m_context = std::make_unique<VLAppContext>(true);
-    m_context->setBranding(m_branding);
+    m_fixture.restartContext(true);
     CMainWindowImpl window;
     QVERIFY(window.isInitialised());
     QVERIFY(!child<QAction>(window, "actionEdit_Login_Accounts")->isVisible());
@@ -712,11 +665,11 @@ void TestMainWindow::captionsFollowThePlugin()
     QVERIFY(choose(device, kUnit));
     QCOMPARE(caption->text(), QStringLiteral("Cradle:"));
     QCOMPARE(download->text(), QStringLiteral("Fetch Rides"));
-    QCOMPARE(m_context->currentDeviceId(), 41);
+    QCOMPARE(m_fixture.context().currentDeviceId(), 41);
     QVERIFY(choose(device, kPlain));
     QCOMPARE(caption->text(), QStringLiteral("Port:"));
     QCOMPARE(download->text(), QStringLiteral("Download"));
-    QCOMPARE(m_context->currentDeviceId(), 42);
+    QCOMPARE(m_fixture.context().currentDeviceId(), 42);
 }
 
 void TestMainWindow::usbChangeRefreshesThePorts()
@@ -768,7 +721,7 @@ void TestMainWindow::noDeviceChosen()
     window.onActionUpdateDevice();
     const QString box = QStringLiteral("No device|Please choose a device from the dropdown on the "
                                        "toolbar.");
-    QCOMPARE(titlesAndTexts(m_driver->boxes), (QStringList{box, box, box}));
+    QCOMPARE(driver().titlesAndTexts(), (QStringList{box, box, box}));
     QVERIFY(script().calls.isEmpty());
 }
 
@@ -852,7 +805,7 @@ void TestMainWindow::downloadQueuesWorkouts()
     CMainWindowImpl window;
     QVERIFY(chooseUnit(window));
     child<QPushButton>(window, "btnDeviceDownload")->click();
-    QVERIFY(m_driver->boxes.isEmpty());
+    QVERIFY(driver().boxes.isEmpty());
     QCOMPARE(script().file, QDir::toNativeSeparators(
                                 QDir(dataFolder()).filePath(QStringLiteral("logbridge.raw"))));
     QVERIFY(!script().versionDocumentSet);
@@ -933,9 +886,9 @@ void TestMainWindow::downloadSuccessBoxes()
     CMainWindowImpl window;
     QVERIFY(chooseUnit(window));
     child<QPushButton>(window, "btnDeviceDownload")->click();
-    QTEST(titlesAndTexts(m_driver->boxes), "boxes");
+    QTEST(driver().titlesAndTexts(), "boxes");
     QCOMPARE(child<QTableView>(window, "tvQueued")->model()->rowCount(), workouts);
-    for (const ModalDriver::Box &box : qAsConst(m_driver->boxes))
+    for (const ModalDriver::Box &box : qAsConst(driver().boxes))
         QCOMPARE(box.icon, QMessageBox::Warning);
 }
 
@@ -984,10 +937,10 @@ void TestMainWindow::downloadFailures()
     watchDuringCall(window, during);
     child<QPushButton>(window, "btnDeviceDownload")->click();
 
-    QCOMPARE(m_driver->boxes.size(), 1);
-    QTEST(m_driver->boxes.first().title, "title");
-    QTEST(m_driver->boxes.first().text, "text");
-    QCOMPARE(m_driver->boxes.first().icon, QMessageBox::Warning);
+    QCOMPARE(driver().boxes.size(), 1);
+    QTEST(driver().boxes.first().title, "title");
+    QTEST(driver().boxes.first().text, "text");
+    QCOMPARE(driver().boxes.first().icon, QMessageBox::Warning);
     QTEST(during.label, "label");
     QCOMPARE(child<QTableView>(window, "tvQueued")->model()->rowCount(), 0);
     QCOMPARE(script().liveWorkouts, 0);
@@ -998,7 +951,7 @@ void TestMainWindow::downloadFailures()
 void TestMainWindow::cancelReachesThePlugin()
 {
     script().outcome = TestDeviceScript::WaitForCancel;
-    m_driver->otherDialog = [](QWidget *dialog) {
+    driver().otherDialog = [](QWidget *dialog) {
         auto *progress = qobject_cast<ProgressDlg *>(dialog);
         if (!progress)
             return false;
@@ -1011,7 +964,7 @@ void TestMainWindow::cancelReachesThePlugin()
     timer.start();
     child<QPushButton>(window, "btnDeviceDownload")->click();
     QVERIFY(timer.elapsed() < 5000);
-    QCOMPARE(titlesAndTexts(m_driver->boxes),
+    QCOMPARE(driver().titlesAndTexts(),
              QStringList{QStringLiteral("Download error Testing Unit|Error: Download cancelled.")});
 }
 
@@ -1092,7 +1045,7 @@ void TestMainWindow::eraseAndUpdate()
     script().confirmErase = confirmErase;
     script().outcome = TestDeviceScript::Outcome(outcome);
     script().reports = reports;
-    m_driver->answerNext(QMessageBox::StandardButton(answer));
+    driver().answerNext(QMessageBox::StandardButton(answer));
 
     CMainWindowImpl window;
     QVERIFY(chooseUnit(window));
@@ -1101,7 +1054,7 @@ void TestMainWindow::eraseAndUpdate()
     else
         child<QAction>(window, "actionUpdateDevice")->trigger();
 
-    QTEST(titlesAndTexts(m_driver->boxes), "boxes");
+    QTEST(driver().titlesAndTexts(), "boxes");
     QTEST(script().calls, "calls");
     QVERIFY(child<QPushButton>(window, "btnDeviceClear")->isEnabled());
     QVERIFY(child<QAction>(window, "actionUpdateDevice")->isEnabled());
@@ -1120,16 +1073,16 @@ void TestMainWindow::configureGetsItsArguments()
              QDir::toNativeSeparators(
                  QDir(dataFolder()).filePath(QStringLiteral("logbridge_config.raw"))));
     QCOMPARE(script().parent, &window);
-    QVERIFY(m_driver->boxes.isEmpty());
+    QVERIFY(driver().boxes.isEmpty());
 
     // A failed settings dialog is the plug-in's to report; one that throws is caught.
     script().outcome = TestDeviceScript::Fail;
     settings->click();
-    QVERIFY(m_driver->boxes.isEmpty());
+    QVERIFY(driver().boxes.isEmpty());
     script().outcome = TestDeviceScript::ThrowStd;
     settings->click();
-    QCOMPARE(m_driver->boxes.size(), 1);
-    QCOMPARE(m_driver->boxes.first().title, QStringLiteral("Settings error Testing Unit"));
+    QCOMPARE(driver().boxes.size(), 1);
+    QCOMPARE(driver().boxes.first().title, QStringLiteral("Settings error Testing Unit"));
     QCOMPARE(script().calls.size(), 3);
     QVERIFY(settings->isEnabled());
     QVERIFY(child<QComboBox>(window, "cbDevice")->isEnabled());
@@ -1166,7 +1119,7 @@ void TestMainWindow::selectAllNoneAndClear()
     QVERIFY(clear->isEnabled());
 
     // Clearing asks first; No keeps every row.
-    m_driver->answerNext(QMessageBox::No);
+    driver().answerNext(QMessageBox::No);
     clear->click();
     QCOMPARE(queue->rowCount(), 3);
 
@@ -1175,7 +1128,7 @@ void TestMainWindow::selectAllNoneAndClear()
                    Qt::CheckStateRole);
     QVERIFY(clear->isEnabled());
     clear->click();
-    QCOMPARE(titlesAndTexts(m_driver->boxes),
+    QCOMPARE(driver().titlesAndTexts(),
              repeated(QStringLiteral("Confirm|Clear selected workouts from list?"), 2));
     QCOMPARE(queue->rowCount(), 1);
     QCOMPARE(queue->index(0, CWorkoutTableModel::ColumnComment).data().toString(),
@@ -1185,7 +1138,7 @@ void TestMainWindow::selectAllNoneAndClear()
 
     // With nothing checked the question still comes, and nothing goes.
     window.on_btnClear_clicked();
-    QCOMPARE(m_driver->boxes.size(), 3);
+    QCOMPARE(driver().boxes.size(), 3);
     QCOMPARE(queue->rowCount(), 1);
 }
 
@@ -1195,7 +1148,7 @@ void TestMainWindow::closeAsksWhenWorkoutsWait()
         CMainWindowImpl empty;
         empty.show();
         QVERIFY(empty.close());
-        QVERIFY(m_driver->boxes.isEmpty());
+        QVERIFY(driver().boxes.isEmpty());
     }
     script().workouts = {ScriptedWorkoutSpec()};
     CMainWindowImpl window;
@@ -1203,15 +1156,15 @@ void TestMainWindow::closeAsksWhenWorkoutsWait()
     QVERIFY(chooseUnit(window, QStringLiteral("Port B")));
     child<QPushButton>(window, "btnDeviceDownload")->click();
 
-    m_driver->answerNext(QMessageBox::No);
+    driver().answerNext(QMessageBox::No);
     QVERIFY(!window.close());
     QVERIFY(window.isVisible());
-    m_driver->answerNext(QMessageBox::Yes);
+    driver().answerNext(QMessageBox::Yes);
     QVERIFY(window.close());
-    QCOMPARE(titlesAndTexts(m_driver->boxes),
+    QCOMPARE(driver().titlesAndTexts(),
              repeated(QStringLiteral("Confirm|Close without saving workouts?"), 2));
     ApplicationDatabase::Settings unit;
-    m_context->database().loadSettings(kUnit, unit);
+    m_fixture.context().database().loadSettings(kUnit, unit);
     QCOMPARE(unit.value(QStringLiteral("port")), QStringLiteral("Port B"));
 }
 
@@ -1228,19 +1181,19 @@ void TestMainWindow::aboutBoxAndAddresses()
     for (const char *scheme : {"file", "https", "http"})
         QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
     QCOMPARE(recorder.opened,
-             (QList<QUrl>{QUrl::fromLocalFile(dataFolder()), QUrl(m_branding->helpAddress),
-                          QUrl(m_branding->devicesAddress), QUrl(m_branding->webSiteAddress)}));
+             (QList<QUrl>{QUrl::fromLocalFile(dataFolder()), QUrl(m_fixture.branding()->helpAddress),
+                          QUrl(m_fixture.branding()->devicesAddress), QUrl(m_fixture.branding()->webSiteAddress)}));
 
     child<QAction>(window, "actionAbout")->trigger();
-    QCOMPARE(m_driver->boxes.size(), 1);
-    const ModalDriver::Box about = m_driver->boxes.first();
+    QCOMPARE(driver().boxes.size(), 1);
+    const ModalDriver::Box about = driver().boxes.first();
     QCOMPARE(about.title, QStringLiteral("About Logbridge"));
     QVERIFY2(about.text.startsWith(QStringLiteral("<h3>Logbridge</h3>Build 3.0.93.14<p>")),
              qPrintable(about.text));
     QVERIFY(about.text.contains(QDate::currentDate().toString(QStringLiteral("yyyy"))));
     QVERIFY(about.text.contains(
-        QStringLiteral("<a href=\"%1\">Online Help...</a>").arg(m_branding->helpAddress)));
-    QVERIFY(about.text.contains(QStringLiteral("href=\"%1\"").arg(m_branding->webSiteAddress)));
+        QStringLiteral("<a href=\"%1\">Online Help...</a>").arg(m_fixture.branding()->helpAddress)));
+    QVERIFY(about.text.contains(QStringLiteral("href=\"%1\"").arg(m_fixture.branding()->webSiteAddress)));
 }
 
 void TestMainWindow::sdxFilesFromDisk()
@@ -1248,7 +1201,7 @@ void TestMainWindow::sdxFilesFromDisk()
     const QString file = writeSdxFile(QStringLiteral("club-rides.sdx"));
     QVERIFY(!file.isEmpty());
     QStringList chosen = {file};
-    m_driver->otherDialog = [&chosen](QWidget *widget) {
+    driver().otherDialog = [&chosen](QWidget *widget) {
         auto *dialog = qobject_cast<QFileDialog *>(widget);
         if (!dialog)
             return false;
@@ -1277,7 +1230,7 @@ void TestMainWindow::sdxFilesFromDisk()
     auto *open = child<QPushButton>(window, "btnDeviceDownload");
     QCOMPARE(open->text(), QStringLiteral("Open Files"));
     open->click();
-    QVERIFY(m_driver->boxes.isEmpty());
+    QVERIFY(driver().boxes.isEmpty());
 
     const QAbstractItemModel *queue = child<QTableView>(window, "tvQueued")->model();
     QCOMPARE(queue->rowCount(), 4);
@@ -1305,7 +1258,7 @@ void TestMainWindow::sdxFilesFromDisk()
     chosen.clear();
     open->click();
     QCOMPARE(
-        titlesAndTexts(m_driver->boxes),
+        driver().titlesAndTexts(),
         QStringList{QStringLiteral("Velantro SDX|      No workouts found.                      ")});
     QCOMPARE(queue->rowCount(), 4);
 }

@@ -9,6 +9,7 @@
 #include "CWorkoutTableModel.h"
 #include "FakeAxoReceiver.h"
 #include "IBranding.h"
+#include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "PluginLoader.h"
 #include "ProgressDlg.h"
@@ -17,6 +18,7 @@
 #include "SimWebService.h"
 #include "Startup.h"
 #include "TestDeviceScript.h"
+#include "WidgetLookup.h"
 #include "VLAppContext.h"
 
 #include <QAction>
@@ -38,6 +40,8 @@
 using testsupport::readFile;
 using testsupport::writeFile;
 
+using namespace testsupport;
+
 namespace {
 const QString kAccount = QStringLiteral("ann");
 const QString kPassword = QStringLiteral("pw-ann");
@@ -47,19 +51,6 @@ const QString kErrorsNote =
     QStringLiteral("\n\nThere were errors while uploading. See details for more information.") +
     QString(55, QLatin1Char(' '));
 constexpr int kRunTimeoutMs = 30000;
-
-template <class T> T *child(const QWidget &window, const char *name)
-{
-    return window.findChild<T *>(QLatin1String(name));
-}
-
-QStringList titlesAndTexts(const QList<ModalDriver::Box> &boxes)
-{
-    QStringList seen;
-    for (const ModalDriver::Box &box : boxes)
-        seen.append(box.title + QLatin1Char('|') + box.text);
-    return seen;
-}
 
 QDateTime utc(int day, int hour, int minute = 0)
 {
@@ -181,10 +172,10 @@ private slots:
 private:
     QString dataPath(const QString &relative = QString()) const
     {
-        return QDir(m_home->path())
-            .filePath(QStringLiteral("Documents/Velantro/Logbridge/") + relative);
+        return m_fixture.dataPath(relative);
     }
-    QString homePath(const QString &name) const { return QDir(m_home->path()).filePath(name); }
+    QString homePath(const QString &name) const { return m_fixture.home().filePath(name); }
+    ModalDriver &driver() { return m_fixture.driver(); }
     TestDeviceScript &script() { return m_control->script(); }
     // The data folder with its database and one account, as an earlier start left them; the
     // account "unknown" is what a first start without credentials leaves.
@@ -198,12 +189,9 @@ private:
     // Saves the checked rows and waits until the run has ended and been reported.
     bool saveAndWait(CMainWindowImpl &window);
 
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<VLAppContext> m_context;
-    std::unique_ptr<ModalDriver> m_driver;
+    MainWindowFixture m_fixture;
     std::unique_ptr<SimWebService> m_service;
     QTemporaryDir m_temp;
-    IBranding *m_branding = nullptr;
     ITestDeviceControl *m_control = nullptr;
 };
 
@@ -213,53 +201,36 @@ void TestSaveImport::initTestCase()
     // Copies handed to the AXO application and inflated drops go here, not to the real /tmp.
     QVERIFY(m_temp.isValid());
     qputenv("TMPDIR", QFile::encodeName(m_temp.path()));
-    const QString devices =
-        QDir(qEnvironmentVariable("LOGBRIDGE_BIN_DIR")).filePath(QStringLiteral("devices"));
     QString error;
-    m_branding = Startup::loadBranding(QString(), devices, &error);
-    QVERIFY2(m_branding, qPrintable(error));
-    PluginLoader *loader = PluginLoader::instance();
-    QVERIFY(loader->loadPlugin(QDir(devices).filePath(QStringLiteral("sdxbrowse.so"))));
-    QObject *test =
-        loader->loadPlugin(QStringLiteral(LOGBRIDGE_MAINWINDOW_PLUGIN_DIR "/testdevice.so"));
-    m_control = qobject_cast<ITestDeviceControl *>(test);
+    QVERIFY2(m_fixture.loadPlugins({QStringLiteral("sdxbrowse.so"),
+                                    QStringLiteral(LOGBRIDGE_MAINWINDOW_PLUGIN_DIR "/testdevice.so")},
+                                   &error),
+             qPrintable(error));
+    m_control = qobject_cast<ITestDeviceControl *>(m_fixture.plugin(1));
     QVERIFY(m_control);
 }
 
 void TestSaveImport::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_home->isValid());
-    qputenv("HOME", m_home->path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (m_home->path() + QStringLiteral("/.config")).toLocal8Bit());
+    QVERIFY(m_fixture.startTest());
     QSettings settings;
-    settings.clear();
     m_service = std::make_unique<SimWebService>();
     m_service->addAccount(kAccount, kPassword);
     QVERIFY(m_service->start());
     settings.setValue(QStringLiteral("network/host"), m_service->hostAndPort());
     settings.setValue(QStringLiteral("network/usessl"), false);
-    m_context = std::make_unique<VLAppContext>(false);
-    m_context->setBranding(m_branding);
     script() = TestDeviceScript();
-    m_driver = std::make_unique<ModalDriver>();
 }
 
 void TestSaveImport::cleanup()
 {
-    m_driver.reset();
-    m_context.reset();
+    m_fixture.endTest();
     m_service.reset();
-    m_home.reset();
 }
 
 void TestSaveImport::prepareDataFolder(const QString &account, const QString &password)
 {
-    QVERIFY(QDir().mkpath(dataPath(QStringLiteral("queued"))));
-    QVERIFY(QDir().mkpath(dataPath(QStringLiteral("saved"))));
-    ApplicationDatabase &database = m_context->database();
-    QVERIFY(database.createDatabase(dataPath()));
-    QVERIFY(database.setUser(account, password));
+    QVERIFY(m_fixture.prepareDataFolder({{account, password}}));
 }
 
 bool TestSaveImport::dropRides(CMainWindowImpl &window, const QList<Ride> &rides,
@@ -341,7 +312,7 @@ void TestSaveImport::dropImport()
     prepareDataFolder(QStringLiteral("unknown"), QString());
     CMainWindowImpl window;
     QTEST(dragAndDrop(window, paths), "accepted");
-    QTEST(titlesAndTexts(m_driver->boxes), "boxes");
+    QTEST(driver().titlesAndTexts(), "boxes");
     QAbstractItemModel *rows = queue(window);
     QStringList seen;
     for (int row = 0; row < rows->rowCount(); ++row) {
@@ -366,8 +337,8 @@ void TestSaveImport::dropImport()
     }
     QVERIFY(child<QComboBox>(window, "cbDevice")->isEnabled());
     QVERIFY(window.findChildren<ProgressDlg *>().isEmpty());
-    if (!m_driver->boxes.isEmpty())
-        QVERIFY(!m_driver->boxes.first().details.isEmpty());
+    if (!driver().boxes.isEmpty())
+        QVERIFY(!driver().boxes.first().details.isEmpty());
 }
 
 void TestSaveImport::dropOfAFileTwoKindsAccept()
@@ -398,14 +369,14 @@ void TestSaveImport::dropWithoutAnAccountIsRefused()
 {
     // A stored user index past the last account leaves "Add/Edit..." current.
     prepareDataFolder();
-    m_context->database().saveSettings(QStringLiteral("MAIN"),
+    m_fixture.context().database().saveSettings(QStringLiteral("MAIN"),
                                        {{QStringLiteral("user"), QStringLiteral("3")}});
     const QString path = homePath(QStringLiteral("unit.tdx"));
     QVERIFY(writeFile(path, "from the unit\n"));
     CMainWindowImpl window;
     QCOMPARE(child<QComboBox>(window, "cbUser")->currentText(), QStringLiteral("Add/Edit..."));
     QVERIFY(!dragAndDrop(window, {path}));
-    QCOMPARE(titlesAndTexts(m_driver->boxes),
+    QCOMPARE(driver().titlesAndTexts(),
              QStringList{QStringLiteral(
                  "No account|Please choose an account from the dropdown on the toolbar, or add "
                  "one with \"Add/Edit...\".")});
@@ -461,15 +432,15 @@ void TestSaveImport::confirmation()
     CMainWindowImpl window;
     QVERIFY(dropRides(window, {{utc(4, 6), 600, QString(), QStringLiteral("Commute")}},
                       QStringLiteral("one.sdx")));
-    m_driver->answerNext(QMessageBox::StandardButton(answer));
+    driver().answerNext(QMessageBox::StandardButton(answer));
     if (tick)
-        m_driver->tickNextCheckBox();
+        driver().tickNextCheckBox();
     QVERIFY(saveAndWait(window));
 
     QFETCH(bool, asked);
-    QCOMPARE(m_driver->boxes.size(), asked ? 1 : 0);
+    QCOMPARE(driver().boxes.size(), asked ? 1 : 0);
     if (asked) {
-        const ModalDriver::Box box = m_driver->boxes.first();
+        const ModalDriver::Box box = driver().boxes.first();
         QCOMPARE(box.title, QStringLiteral("Confirm"));
         QCOMPARE(box.text,
                  QStringLiteral("Save the selected files?\n\nWarning: Bulk uploading of workouts "
@@ -507,9 +478,9 @@ void TestSaveImport::savesEachDestination()
                   Qt::CheckStateRole);
     QVERIFY(saveAndWait(window));
 
-    QCOMPARE(titlesAndTexts(m_driver->boxes),
+    QCOMPARE(driver().titlesAndTexts(),
              QStringList{kUploading + QStringLiteral("|Finished saving 1 of 1 queued workouts.")});
-    QCOMPARE(m_driver->boxes.first().details, QString());
+    QCOMPARE(driver().boxes.first().details, QString());
     // The unchecked row stays; the others left the queue.
     QCOMPARE(rows->rowCount(), 1);
     QCOMPARE(rows->index(0, CWorkoutTableModel::ColumnComment).data().toString(),
@@ -586,18 +557,18 @@ void TestSaveImport::uploadOutcomes()
     // The file is where the service's answer put it: "saved" once answered, else still queued.
     const QMap<QString, QString> files = filesByComment(dataPath(folder + QStringLiteral("/ann")));
     QCOMPARE(files.keys(), QStringList{QStringLiteral("tempo")});
-    QCOMPARE(m_driver->boxes.size(), 1);
-    QCOMPARE(m_driver->boxes.first().title, kUploading);
-    QCOMPARE(m_driver->boxes.first().text, text);
-    QCOMPARE(m_driver->boxes.first().icon,
+    QCOMPARE(driver().boxes.size(), 1);
+    QCOMPARE(driver().boxes.first().title, kUploading);
+    QCOMPARE(driver().boxes.first().text, text);
+    QCOMPARE(driver().boxes.first().icon,
              details.isEmpty() ? QMessageBox::Information : QMessageBox::Warning);
     const QString queuedPath = QDir::toNativeSeparators(dataPath(QStringLiteral("queued/ann/")) +
                                                         QFileInfo(files.first()).fileName());
     const QString expected =
         details.contains(QLatin1String("%1")) ? details.arg(queuedPath) : details;
-    QVERIFY2(m_driver->boxes.first().details.startsWith(expected),
-             qPrintable(m_driver->boxes.first().details));
-    QCOMPARE(m_driver->boxes.first().details.isEmpty(), details.isEmpty());
+    QVERIFY2(driver().boxes.first().details.startsWith(expected),
+             qPrintable(driver().boxes.first().details));
+    QCOMPARE(driver().boxes.first().details.isEmpty(), details.isEmpty());
 
     const bool waits = folder == QLatin1String("queued");
     QCOMPARE(child<QAction>(window, "actionUpload_Queued_Files")->isEnabled(), waits);
@@ -623,13 +594,13 @@ void TestSaveImport::uploadQueuedFilesFollowsTheCount()
 
     // The service is back: the menu entry sends what waits, and nothing is left.
     m_service->setImportFault(SimWebService::Fault::None);
-    m_driver->boxes.clear();
+    driver().boxes.clear();
     upload->trigger();
     QVERIFY(window.isUploading());
     // A second request while the run goes on is ignored.
     upload->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!window.isUploading(), kRunTimeoutMs);
-    QCOMPARE(titlesAndTexts(m_driver->boxes),
+    QCOMPARE(driver().titlesAndTexts(),
              QStringList{kUploading + QStringLiteral("|Finished saving 2 of 2 queued workouts.")});
     QCOMPARE(filesByComment(dataPath(QStringLiteral("saved/ann"))).size(), 2);
     QVERIFY(!upload->isEnabled());
@@ -652,7 +623,7 @@ void TestSaveImport::uploadsWaitingFilesAtStartUp()
     CMainWindowImpl window;
     QVERIFY(window.isUploading());
     QTRY_VERIFY_WITH_TIMEOUT(!window.isUploading(), kRunTimeoutMs);
-    QCOMPARE(titlesAndTexts(m_driver->boxes),
+    QCOMPARE(driver().titlesAndTexts(),
              QStringList{kUploading + QStringLiteral("|Finished saving 1 of 1 queued workouts.")});
     QCOMPARE(m_service->uploads().size(), 1);
     QCOMPARE(m_service->uploads().first().user, kAccount);
@@ -681,13 +652,13 @@ void TestSaveImport::rowsTheRunCannotFileComeBack()
 
     QVERIFY(saveAndWait(window));
     // The unwritable row is reported even though no file reached the queue.
-    QCOMPARE(m_driver->boxes.size(), 1);
-    QCOMPARE(m_driver->boxes.first().text,
+    QCOMPARE(driver().boxes.size(), 1);
+    QCOMPARE(driver().boxes.first().text,
              QStringLiteral("Finished saving 0 of 0 queued workouts.") + kErrorsNote);
-    QVERIFY2(m_driver->boxes.first().details.startsWith(
+    QVERIFY2(driver().boxes.first().details.startsWith(
                  QStringLiteral("Error saving workout of unknown: cannot write into ")),
-             qPrintable(m_driver->boxes.first().details));
-    QCOMPARE(m_driver->boxes.first().details.count(QLatin1Char('\n')), 0);
+             qPrintable(driver().boxes.first().details));
+    QCOMPARE(driver().boxes.first().details.count(QLatin1Char('\n')), 0);
 
     // Both rows are back, checked, under their account, and nothing was freed.
     QCOMPARE(rows->rowCount(), 2);
@@ -715,8 +686,8 @@ void TestSaveImport::saveWithoutAQueuedFolderChangesNothing()
                       QStringLiteral("kept.sdx")));
     child<QPushButton>(window, "btnSave")->click();
     QVERIFY(!window.isUploading());
-    QCOMPARE(m_driver->boxes.size(), 1);
-    QCOMPARE(m_driver->boxes.first().title, QStringLiteral("Save error"));
+    QCOMPARE(driver().boxes.size(), 1);
+    QCOMPARE(driver().boxes.first().title, QStringLiteral("Save error"));
     QCOMPARE(queue(window)->rowCount(), 1);
     QVERIFY(child<QPushButton>(window, "btnSave")->isEnabled());
     QVERIFY(child<QComboBox>(window, "cbDevice")->isEnabled());
@@ -733,7 +704,7 @@ void TestSaveImport::finishDuringADownloadIsReportedAfterIt()
                      {{utc(9, 6), 600, QString(), QStringLiteral("slow")}}));
     m_service->setSlowDelay(1500);
     m_service->setAuthenticateFault(SimWebService::Fault::SlowAnswer);
-    m_driver->otherDialog = [](QWidget *dialog) {
+    driver().otherDialog = [](QWidget *dialog) {
         auto *progress = qobject_cast<CUploadProgressDialog *>(dialog);
         if (!progress)
             return false;
@@ -747,7 +718,7 @@ void TestSaveImport::finishDuringADownloadIsReportedAfterIt()
         const QPointer<CQueueUploadWorker> worker = window.findChild<CQueueUploadWorker *>();
         QTRY_VERIFY_WITH_TIMEOUT(!worker || !worker->isRunning(), kRunTimeoutMs);
         QTest::qWait(100);
-        boxesDuringDownload = m_driver->boxes.size();
+        boxesDuringDownload = driver().boxes.size();
     };
     QTRY_VERIFY(child<QPushButton>(window, "btnDeviceDownload")->isEnabled() &&
                 !window.findChild<CUploadProgressDialog *>()->isVisible() &&
@@ -757,7 +728,7 @@ void TestSaveImport::finishDuringADownloadIsReportedAfterIt()
     child<QPushButton>(window, "btnDeviceDownload")->click();
 
     QCOMPARE(boxesDuringDownload, 0);
-    QCOMPARE(titlesAndTexts(m_driver->boxes),
+    QCOMPARE(driver().titlesAndTexts(),
              QStringList{kUploading + QStringLiteral("|Finished saving 0 of 1 queued workouts.")});
     QVERIFY(QFile::exists(dataPath(QStringLiteral("queued/ann/slow.sdx"))));
     QVERIFY(!window.isUploading());

@@ -44,10 +44,16 @@ bool MainWindowFixture::startTest()
     m_home = std::make_unique<TestHome>();
     if (!m_home->isValid())
         return false;
-    m_context = std::make_unique<VLAppContext>(false);
-    m_context->setBranding(m_branding);
+    restartContext(false);
     m_driver = std::make_unique<ModalDriver>();
     return true;
+}
+
+void MainWindowFixture::restartContext(bool kiosk)
+{
+    m_context.reset();
+    m_context = std::make_unique<VLAppContext>(kiosk);
+    m_context->setBranding(m_branding);
 }
 
 void MainWindowFixture::endTest()

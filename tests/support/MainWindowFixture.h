@@ -32,10 +32,14 @@ public:
 
     // Before each test: a new home, context and driver. False when the home could not be made.
     bool startTest();
+    // A new application context in the same home, as a later start of the program (in kiosk
+    // mode when kiosk is true) would make.
+    void restartContext(bool kiosk);
     // After each test: drops them again, the driver first.
     void endTest();
 
     TestHome &home() { return *m_home; }
+    const TestHome &home() const { return *m_home; }
     VLAppContext &context() { return *m_context; }
     ModalDriver &driver() { return *m_driver; }
     QString dataFolder() const { return m_home->dataFolder(); }

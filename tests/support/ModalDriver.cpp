@@ -74,3 +74,11 @@ void ModalDriver::answer(QWizard *wizard)
             return;
     }
 }
+
+QStringList ModalDriver::titlesAndTexts() const
+{
+    QStringList seen;
+    for (const Box &box : boxes)
+        seen.append(box.title + QLatin1Char('|') + box.text);
+    return seen;
+}

@@ -45,6 +45,8 @@ public:
     void answerWizard(Wizard answer) { m_wizard = answer; }
 
     QList<Box> boxes;
+    // The boxes so far as "title|text", for comparing with a list of expected ones.
+    QStringList titlesAndTexts() const;
     // The titles of the wizards answered, in order.
     QStringList wizards;
 

@@ -67,8 +67,7 @@ private slots:
 private:
     QString dataFolder() const { return m_fixture.dataFolder(); }
     ModalDriver &driver() { return m_fixture.driver(); }
-    // The titles and texts of the message boxes so far, as "title|text".
-    QStringList boxes();
+    QStringList boxes() { return driver().titlesAndTexts(); }
     bool chooseHubMeter(CMainWindowImpl &window, const QString &port);
 
     MainWindowFixture m_fixture;
@@ -107,14 +106,6 @@ void TestHubMeterWindow::cleanup()
     m_gapMinutes.clear();
     m_gapLabels.clear();
     clearUnit();
-}
-
-QStringList TestHubMeterWindow::boxes()
-{
-    QStringList result;
-    for (const ModalDriver::Box &box : driver().boxes)
-        result.append(box.title + QLatin1Char('|') + box.text);
-    return result;
 }
 
 bool TestHubMeterWindow::chooseHubMeter(CMainWindowImpl &window, const QString &port)
