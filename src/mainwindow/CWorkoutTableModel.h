@@ -42,6 +42,12 @@ public:
         change();
         endResetModel();
     }
+    // Appends entries to the end of the queue as new rows.
+    void appendEntries(const QList<QueueEntry *> &entries);
+    // Removes the row's entry from the queue; the caller then owns it.
+    QueueEntry *takeEntry(int row);
+    // Tells views that the check box of every row may have changed.
+    void checksChanged();
 
     // "hh:mm:ss" for a duration in seconds, "--:--:--" when it is unknown (-1).
     static QString durationText(double seconds);
