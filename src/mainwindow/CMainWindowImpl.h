@@ -80,18 +80,23 @@ public slots:
     void OnQueuedDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
 
 protected:
+    // Window events. Work that each showing of the window starts (a silent update check, say)
+    // belongs in a showEvent() override here.
+
+    // The one way out of the window: refused while work runs on its behalf, asked about while
+    // workouts wait. Signing a kiosk user out instead of closing belongs here.
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
 private:
-    // Start-up, in the order the constructor runs it.
+    // Start-up, in the order the constructor runs it. The last step sets the window up for its
+    // mode; what only one mode does at start (timers, checks) has its place there.
     bool openOrCreateDatabase();
     void setUpForm();
     void setUpQueueView();
     void connectControls();
-    // The mode the window starts in. Kiosk mode hides what a shared unit's users must not
-    // change; its timers and sign-out belong here and in closeEvent().
+    // Kiosk mode hides what the users of a shared machine must not change.
     void enterKioskMode();
     // A desktop start sends files an earlier run left queued at once.
     void enterDesktopMode();

@@ -34,7 +34,8 @@ public:
     explicit CWorkoutTableModel(QObject *parent = nullptr);
 
     // The queue the model shows; owned by the caller, which changes it only through
-    // changeQueue() so that views never see a half-changed list.
+    // changeQueue(), appendEntries() and takeEntry() so that views never see a half-changed
+    // list.
     void setQueue(QList<QueueEntry *> *queue);
     template <class Change> void changeQueue(Change change)
     {

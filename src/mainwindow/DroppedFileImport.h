@@ -30,7 +30,8 @@ public:
     QStringList claimedFiles(const QMimeData *data) const;
     // Imports the files one after another while a progress dialog on window tells which.
     Outcome importFiles(const QStringList &files, QWidget *window) const;
-    // The warning box that lists the files of a drop of fileCount that were not imported.
+    // The warning box that lists the files of a drop of fileCount that were not imported; none
+    // when every file was.
     static void reportFailures(const QStringList &failures, int fileCount, QWidget *window);
 
 private:

@@ -12,8 +12,9 @@ class CLogbridgeWorkout;
 class CWorkoutTableModel;
 struct QueueEntry;
 
-// The queue owns its entries and every entry owns its workout. Every change goes through the
-// model as row inserts, row removals or changed cells, and ends with changed().
+// The queue owns its entries and every entry owns its workout. Entries come and go through the
+// model as row inserts and removals, check boxes as changed cells; each such change ends with
+// changed(). Sorting reorders the whole table.
 class WorkoutQueue : public QObject
 {
     Q_OBJECT
