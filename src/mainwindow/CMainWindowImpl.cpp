@@ -1,28 +1,25 @@
-// The program's main window: the account, device and port boxes, the device operations, the
-// workout queue, and saving, merging and importing workouts.
 #include "CMainWindowImpl.h"
 
 #include "COptionsDlg.h"
-#include "CQueueUploadWorker.h"
-#include "CSdxWorkout.h"
-#include "CUploadProgressDialog.h"
 #include "CWorkoutTableModel.h"
 #include "CWorkoutTableModelDelegate.h"
 #include "DataFolder.h"
 #include "DevicePluginInterface.h"
+#include "DroppedFileImport.h"
 #include "FirstRunSetup.h"
 #include "FirstRunWizardSetup.h"
 #include "IBranding.h"
+#include "MainWindowLog.h"
 #include "ProgressDlg.h"
 #include "QueueEntry.h"
 #include "QueueFolders.h"
 #include "SaveDestination.h"
-#include "SdxWorkoutMerge.h"
 #include "USBDeviceChangeNotifier.h"
-#include "UploadReport.h"
+#include "UploadRunController.h"
 #include "UsersDlg.h"
 #include "VLAppContext.h"
-#include "WorkoutFileImporter.h"
+#include "WorkoutMerge.h"
+#include "WorkoutQueue.h"
 #include "ui_MainWindow.h"
 
 #include <QCheckBox>
@@ -31,28 +28,18 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QDomDocument>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QLoggingCategory>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QSettings>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QUrl>
 
-#include <algorithm>
 #include <exception>
 
-Q_LOGGING_CATEGORY(lcMainWindow, "logbridge.mainwindow", QtInfoMsg)
-
 namespace {
-const QString kMainSection = QStringLiteral("MAIN");
-const QString kUserKey = QStringLiteral("user");
-const QString kDeviceKey = QStringLiteral("device");
-const QString kPortKey = QStringLiteral("port");
 const QString kProgramVersion = QStringLiteral("3.0.93.14");
 constexpr int kSportColumnWidth = 100;
 constexpr int kCommentColumnMinWidth = 150;
@@ -64,13 +51,6 @@ public:
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
-
-int storedIndex(const ApplicationDatabase::Settings &settings, const QString &key, int fallback)
-{
-    bool ok = false;
-    const int index = settings.value(key).toInt(&ok);
-    return ok ? index : fallback;
-}
 
 // The widgets of a layout and of the layouts inside it.
 void collectWidgets(QLayout *layout, QList<QWidget *> &widgets)
@@ -97,6 +77,8 @@ CMainWindowImpl::CMainWindowImpl(QWidget *parent)
     , m_dataFolder(DataFolder::path())
     , m_ui(std::make_unique<Ui::MainWindow>())
     , m_users(new QSqlQueryModel(this))
+    , m_selections(m_context.database())
+    , m_queue(new WorkoutQueue(this))
     , m_usbNotifier(new USBDeviceChangeNotifier(this))
 {
     if (!openOrCreateDatabase())
@@ -124,15 +106,10 @@ CMainWindowImpl::CMainWindowImpl(QWidget *parent)
 
     fillBoxes(-1);
     applyOptions();
-    if (m_context.isKiosk()) {
-        m_ui->actionEdit_Login_Accounts->setVisible(false);
-        m_ui->actionOptions->setVisible(false);
-    } else {
-        // Files left queued by an earlier run go up at once.
-        if (QueueFolders::hasQueuedFiles(m_dataFolder))
-            startUploadWorker({});
-        m_ui->btnKioskFinished->hide();
-    }
+    if (m_context.isKiosk())
+        enterKioskMode();
+    else
+        enterDesktopMode();
     connect(m_usbNotifier, &USBDeviceChangeNotifier::onUSBDeviceChange, this,
             &CMainWindowImpl::onActionRefreshPorts);
     refreshQueueView();
@@ -141,16 +118,8 @@ CMainWindowImpl::CMainWindowImpl(QWidget *parent)
 
 CMainWindowImpl::~CMainWindowImpl()
 {
-    // A run still going ends here, before the window it reports to goes: files it has not
-    // confirmed stay queued for the next start.
-    if (m_worker) {
-        disconnect(m_worker, nullptr, this, nullptr);
-        delete m_worker;
-    }
-    // The table view outlives this body; it must not see the entries go.
-    if (m_model)
-        m_model->setQueue(nullptr);
-    qDeleteAll(m_queue);
+    // A run still going ends here, before the window it reports to goes.
+    delete m_uploadRun;
 }
 
 bool CMainWindowImpl::openOrCreateDatabase()
@@ -183,7 +152,9 @@ void CMainWindowImpl::setUpForm()
     m_hintLabel->setAlignment(Qt::AlignCenter);
     auto *hintLayout = new QGridLayout(m_ui->tvQueued->viewport());
     hintLayout->addWidget(m_hintLabel, 0, 0, Qt::AlignCenter);
-    m_uploadDialog = new CUploadProgressDialog(this);
+    m_uploadRun = new UploadRunController(m_dataFolder, *m_queue, this);
+    connect(m_uploadRun, &UploadRunController::finished, this,
+            &CMainWindowImpl::onUploadRunFinished);
 
     m_queuedCount = new QLabel(this);
     m_queuedCount->setObjectName(QStringLiteral("lblQueuedFiles"));
@@ -197,16 +168,16 @@ void CMainWindowImpl::setUpForm()
 
 void CMainWindowImpl::setUpQueueView()
 {
-    m_model = new CWorkoutTableModel(this);
-    m_model->setQueue(&m_queue);
     m_delegate = new CWorkoutTableModelDelegate(this);
     QTableView *view = m_ui->tvQueued;
     view->setItemDelegate(m_delegate);
     view->verticalHeader()->hide();
-    view->setModel(m_model);
-    connect(m_model, &QAbstractItemModel::dataChanged, this, &CMainWindowImpl::OnQueuedDataChanged);
+    view->setModel(m_queue->model());
+    connect(m_queue->model(), &QAbstractItemModel::dataChanged, this,
+            &CMainWindowImpl::OnQueuedDataChanged);
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CMainWindowImpl::onQueuedSelectionChanged);
+    connect(m_queue, &WorkoutQueue::changed, this, &CMainWindowImpl::refreshQueueView);
 }
 
 void CMainWindowImpl::connectControls()
@@ -235,16 +206,27 @@ void CMainWindowImpl::connectControls()
     connect(m_ui->action_Quit, &QAction::triggered, this, &QWidget::close);
 }
 
+void CMainWindowImpl::enterKioskMode()
+{
+    m_ui->actionEdit_Login_Accounts->setVisible(false);
+    m_ui->actionOptions->setVisible(false);
+}
+
+void CMainWindowImpl::enterDesktopMode()
+{
+    if (QueueFolders::hasQueuedFiles(m_dataFolder))
+        startUploadRun({});
+    m_ui->btnKioskFinished->hide();
+}
+
 void CMainWindowImpl::fillBoxes(int userIndex)
 {
-    ApplicationDatabase &database = m_context.database();
-    ApplicationDatabase::Settings main;
-    database.loadSettings(kMainSection, main);
+    const RememberedSelections::Indexes stored = m_selections.indexes();
     if (userIndex < 0)
-        userIndex = storedIndex(main, kUserKey, qMax(0, m_ui->cbUser->currentIndex()));
-    const int deviceIndex = storedIndex(main, kDeviceKey, qMax(0, m_ui->cbDevice->currentIndex()));
+        userIndex = stored.user.value_or(qMax(0, m_ui->cbUser->currentIndex()));
+    const int deviceIndex = stored.device.value_or(qMax(0, m_ui->cbDevice->currentIndex()));
 
-    if (database.getUsers(m_users)) {
+    if (m_context.database().getUsers(m_users)) {
         while (m_users->canFetchMore())
             m_users->fetchMore();
         QStringList names;
@@ -370,12 +352,12 @@ void CMainWindowImpl::onDeviceChanged(int)
         DevicePluginInterface *plugin = m_context.findDevice(device, &id);
         if (plugin) {
             m_ui->cbDevicePort->addItems(plugin->ports(id));
-            ApplicationDatabase::Settings section;
-            m_context.database().loadSettings(device, section);
-            const int stored = m_ui->cbDevicePort->findText(
-                section.value(kPortKey), Qt::MatchExactly | Qt::MatchCaseSensitive);
-            if (section.contains(kPortKey) && stored >= 0)
-                m_ui->cbDevicePort->setCurrentIndex(stored);
+            if (const std::optional<QString> port = m_selections.port(device)) {
+                const int stored =
+                    m_ui->cbDevicePort->findText(*port, Qt::MatchExactly | Qt::MatchCaseSensitive);
+                if (stored >= 0)
+                    m_ui->cbDevicePort->setCurrentIndex(stored);
+            }
             m_ui->lblDevicePort->setText(plugin->portLabel(id));
             m_ui->btnDeviceDownload->setText(plugin->downloadLabel(id));
         }
@@ -409,16 +391,11 @@ void CMainWindowImpl::onActionRefreshPorts()
 
 void CMainWindowImpl::storeSelections(int userIndex)
 {
-    ApplicationDatabase &database = m_context.database();
-    const int user = userIndex >= 0 ? userIndex : m_ui->cbUser->currentIndex();
-    database.saveSettings(kMainSection,
-                          {{kUserKey, QString::number(user)},
-                           {kDeviceKey, QString::number(m_ui->cbDevice->currentIndex())}});
     // "Click to Refresh" is no port: an unplugged device keeps the port it was last used on.
-    const QString port = m_ui->cbDevicePort->currentText();
-    const QString device = m_ui->cbDevice->currentText();
-    if (!port.isEmpty() && !device.isEmpty() && m_ui->cbDevicePort->isEnabled())
-        database.saveSettings(device, {{kPortKey, port}});
+    const QString port =
+        m_ui->cbDevicePort->isEnabled() ? m_ui->cbDevicePort->currentText() : QString();
+    m_selections.store(userIndex >= 0 ? userIndex : m_ui->cbUser->currentIndex(),
+                       m_ui->cbDevice->currentIndex(), m_ui->cbDevice->currentText(), port);
 }
 
 void CMainWindowImpl::handleMessage(const QString &message)
@@ -437,31 +414,33 @@ void CMainWindowImpl::handleMessage(const QString &message)
 void CMainWindowImpl::applyOptions()
 {
     QSettings settings;
-    if (m_context.isKiosk())
-        m_defaultDestination = SaveDestination::Web;
-    else if (m_forcedDestination != 0)
-        m_defaultDestination = m_forcedDestination;
-    else
-        m_defaultDestination =
-            settings.value(QStringLiteral("SaveTo"), SaveDestination::Web).toInt();
-    m_defaultSport = settings.value(QStringLiteral("DefaultSport")).toString();
+    int destination = SaveDestination::Web;
+    if (!m_context.isKiosk())
+        destination = m_forcedDestination != 0
+                          ? m_forcedDestination
+                          : settings.value(QStringLiteral("SaveTo"), SaveDestination::Web).toInt();
+    m_queue->setDefaults(destination, settings.value(QStringLiteral("DefaultSport")).toString());
+}
+
+int CMainWindowImpl::defaultDestination() const
+{
+    return m_queue->defaultDestination();
 }
 
 bool CMainWindowImpl::isUploading() const
 {
-    return m_worker != nullptr;
+    return m_uploadRun && m_uploadRun->isRunning();
 }
 
 void CMainWindowImpl::updateControls()
 {
-    m_hintLabel->setVisible(m_queue.isEmpty());
+    m_hintLabel->setVisible(m_queue->isEmpty());
     if (m_busy || m_saving)
         return;
     int id = 0;
     DevicePluginInterface *plugin = m_context.findDevice(m_ui->cbDevice->currentText(), &id);
     const bool portOn = m_ui->cbDevicePort->isEnabled();
-    const auto selected = std::count_if(m_queue.cbegin(), m_queue.cend(),
-                                        [](const QueueEntry *entry) { return entry->selected; });
+    const int selected = m_queue->checkedCount();
 
     const bool uploading = isUploading();
     m_ui->btnSave->setEnabled(selected >= 1 && !uploading);
@@ -482,7 +461,6 @@ void CMainWindowImpl::showQueuedCount()
 
 void CMainWindowImpl::refreshQueueView()
 {
-    m_model->changeQueue([] {});
     QTableView *view = m_ui->tvQueued;
     view->verticalHeader()->hide();
     view->resizeColumnsToContents();
@@ -494,38 +472,25 @@ void CMainWindowImpl::refreshQueueView()
     updateControls();
 }
 
-void CMainWindowImpl::setAllSelected(bool selected)
-{
-    for (QueueEntry *entry : qAsConst(m_queue))
-        entry->selected = selected;
-    refreshQueueView();
-}
-
 void CMainWindowImpl::on_lblSelectAll_linkActivated(const QString &)
 {
-    setAllSelected(true);
+    m_queue->setAllChecked(true);
 }
 
 void CMainWindowImpl::on_lblSelectNone_linkActivated(const QString &)
 {
-    setAllSelected(false);
+    m_queue->setAllChecked(false);
 }
 
 void CMainWindowImpl::on_btnClear_clicked()
 {
-    if (m_queue.isEmpty())
+    if (m_queue->isEmpty())
         return;
     if (QMessageBox::question(this, tr("Confirm"), tr("Clear selected workouts from list?"),
                               QMessageBox::Yes | QMessageBox::No,
                               QMessageBox::Yes) != QMessageBox::Yes)
         return;
-    m_model->changeQueue([this] {
-        for (int row = m_queue.size() - 1; row >= 0; --row) {
-            if (m_queue.at(row)->selected)
-                delete m_queue.takeAt(row);
-        }
-    });
-    refreshQueueView();
+    m_queue->removeChecked();
 }
 
 void CMainWindowImpl::onQueuedSelectionChanged(const QItemSelection &, const QItemSelection &)
@@ -552,6 +517,7 @@ void CMainWindowImpl::setControlRowsEnabled(bool enabled)
 void CMainWindowImpl::enterBusy()
 {
     m_busy = true;
+    m_uploadRun->hold();
     setControlRowsEnabled(false);
 }
 
@@ -559,10 +525,7 @@ void CMainWindowImpl::leaveBusy()
 {
     m_busy = false;
     restoreControls();
-    if (m_pendingFinish.due) {
-        m_pendingFinish.due = false;
-        finishUpload(m_pendingFinish.uploaded, m_pendingFinish.total);
-    }
+    m_uploadRun->release();
 }
 
 void CMainWindowImpl::restoreControls()
@@ -645,21 +608,10 @@ void CMainWindowImpl::queueDownloaded(const QList<CLogbridgeWorkout *> &workouts
 {
     const QString savingText = tr("Saving parsed results...");
     ProgressDlg::reportProgress(dialog, savingText, 0);
-    QList<QueueEntry *> entries;
-    for (int index = 0; index < workouts.size(); ++index) {
-        CLogbridgeWorkout *workout = workouts.at(index);
-        workout->setAthleteName(user);
-        if (workout->sportType().isEmpty())
-            workout->setSportType(m_defaultSport);
-        workout->setSaveDestination(m_defaultDestination);
-        const QString device = workout->device();
-        if (!device.isNull())
-            workout->setComment(device + QLatin1Char(' ') + workout->comment());
-        entries.append(new QueueEntry(workout, user));
-        ProgressDlg::reportProgress(dialog, savingText, double(index + 1) / workouts.size() * 100);
-    }
-    m_model->changeQueue([this, &entries] { m_queue.append(entries); });
-    refreshQueueView();
+    m_queue->adopt(workouts, user, WorkoutQueue::Origin::Download,
+                   [dialog, &savingText](int done, int count) {
+                       ProgressDlg::reportProgress(dialog, savingText, double(done) / count * 100);
+                   });
 
     // Newest first; the indicator is set quietly so that the sort below runs exactly once.
     QHeaderView *header = m_ui->tvQueued->horizontalHeader();
@@ -667,7 +619,7 @@ void CMainWindowImpl::queueDownloaded(const QList<CLogbridgeWorkout *> &workouts
         const QSignalBlocker blocker(header);
         header->setSortIndicator(CWorkoutTableModel::ColumnTime, Qt::DescendingOrder);
     }
-    m_model->sort(CWorkoutTableModel::ColumnTime, Qt::DescendingOrder);
+    m_queue->sortNewestFirst();
 }
 
 void CMainWindowImpl::onActionDeviceClear()
@@ -795,7 +747,7 @@ void CMainWindowImpl::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (!m_queue.isEmpty() &&
+    if (!m_queue->isEmpty() &&
         QMessageBox::question(this, tr("Confirm"), tr("Close without saving workouts?"),
                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
         event->ignore();
@@ -832,24 +784,14 @@ void CMainWindowImpl::onActionUploadSelectedWorkout()
     setControlRowsEnabled(false);
     m_queuedCount->clear();
 
-    QList<CLogbridgeWorkout *> workouts;
+    QList<QueueEntry *> entries;
     bool queuedReady = false;
     {
         WaitCursor wait;
         const QString queued = QDir(m_dataFolder).filePath(QueueFolders::queuedName());
         queuedReady = QDir().mkpath(queued);
-        if (queuedReady) {
-            m_model->changeQueue([this, &workouts] {
-                for (int row = m_queue.size() - 1; row >= 0; --row) {
-                    if (!m_queue.at(row)->selected)
-                        continue;
-                    const std::unique_ptr<QueueEntry> entry(m_queue.takeAt(row));
-                    m_savedRowUsers.insert(entry->workout.get(), entry->user);
-                    workouts.append(entry->workout.release());
-                }
-            });
-            refreshQueueView();
-        }
+        if (queuedReady)
+            entries = m_queue->takeChecked();
     }
     if (!queuedReady) {
         // Nothing left the queue; the window comes back as it was.
@@ -861,157 +803,53 @@ void CMainWindowImpl::onActionUploadSelectedWorkout()
                                      QDir(m_dataFolder).filePath(QueueFolders::queuedName()))));
         return;
     }
-    if (workouts.isEmpty()) {
+    if (entries.isEmpty()) {
         m_saving = false;
         restoreControls();
         return;
     }
-    startUploadWorker(workouts);
+    startUploadRun(entries);
 }
 
 void CMainWindowImpl::on_actionUpload_Queued_Files_triggered()
 {
     if (m_busy || isUploading())
         return;
-    startUploadWorker({});
+    startUploadRun({});
 }
 
-void CMainWindowImpl::startUploadWorker(const QList<CLogbridgeWorkout *> &workouts)
+void CMainWindowImpl::startUploadRun(const QList<QueueEntry *> &entries)
 {
     Q_ASSERT(!isUploading());
-    CQueueUploadWorker::Settings settings;
-    settings.dataFolder = m_dataFolder;
-    if (IBranding *branding = m_context.branding())
-        settings.serviceHost = branding->webServiceHost;
-    m_uploadErrors.clear();
-    m_worker = new CQueueUploadWorker(workouts, settings, this);
-    connect(m_worker, &CQueueUploadWorker::onUploading, this, &CMainWindowImpl::onUploading);
-    connect(m_worker, &CQueueUploadWorker::onUploadError, this, &CMainWindowImpl::onUploadError);
-    connect(m_worker, &CQueueUploadWorker::onUploadingProgress, this,
-            &CMainWindowImpl::onUploadingProgress);
-    connect(m_worker, &CQueueUploadWorker::onUploadingFinished, this,
-            &CMainWindowImpl::onUploadingFinished);
-    connect(m_uploadDialog, &QProgressDialog::canceled, m_worker, &CQueueUploadWorker::cancel);
-    m_worker->start(QThread::HighestPriority);
+    IBranding *branding = m_context.branding();
+    m_uploadRun->start(entries, branding ? branding->webServiceHost : QString());
     updateControls();
 }
 
-void CMainWindowImpl::onUploading(const QString &)
+void CMainWindowImpl::onUploadRunFinished()
 {
-    m_uploadErrors.clear();
-    m_uploadDialog->begin();
-}
-
-void CMainWindowImpl::onUploadError(const QString &text)
-{
-    if (!text.isEmpty())
-        m_uploadErrors.append(text);
-}
-
-void CMainWindowImpl::onUploadingProgress(const QString &text, int index, int count)
-{
-    m_uploadDialog->showStep(text, index, count);
-}
-
-void CMainWindowImpl::onUploadingFinished(const QString &, int uploaded, int total)
-{
-    m_uploadDialog->hide();
-    // A box and a refill of the boxes have no place inside a running device operation.
-    if (m_busy) {
-        m_pendingFinish = {true, uploaded, total};
-        return;
-    }
-    finishUpload(uploaded, total);
-}
-
-void CMainWindowImpl::finishUpload(int uploaded, int total)
-{
-    if (m_worker) {
-        // The finish signal comes just before the thread ends.
-        m_worker->wait();
-        const QList<CLogbridgeWorkout *> unfiled = m_worker->takeUnfiledWorkouts();
-        delete m_worker;
-        m_worker = nullptr;
-        requeueUnfiled(unfiled);
-    }
-    m_savedRowUsers.clear();
-    m_uploadDialog->hide();
-
-    const UploadReport report = UploadReport::forRun(uploaded, total, m_uploadErrors);
-    m_uploadErrors.clear();
-    if (report.show) {
-        QMessageBox box(report.details.isEmpty() ? QMessageBox::Information : QMessageBox::Warning,
-                        m_uploadDialog->windowTitle(), report.text, QMessageBox::Ok, this);
-        box.setDetailedText(report.details);
-        box.exec();
-    }
     m_saving = false;
     refreshQueueView();
     restoreControls();
 }
 
-void CMainWindowImpl::requeueUnfiled(const QList<CLogbridgeWorkout *> &workouts)
-{
-    QList<QueueEntry *> entries;
-    for (CLogbridgeWorkout *workout : workouts) {
-        qCWarning(lcMainWindow) << "A workout of" << workout->getAthleteName()
-                                << "could not be saved; it is back in the queue";
-        entries.append(
-            new QueueEntry(workout, m_savedRowUsers.value(workout, workout->getAthleteName())));
-    }
-    if (!entries.isEmpty())
-        appendToQueue(entries);
-}
-
-void CMainWindowImpl::appendToQueue(const QList<QueueEntry *> &entries)
-{
-    m_model->changeQueue([this, &entries] { m_queue.append(entries); });
-    refreshQueueView();
-}
-
 void CMainWindowImpl::onActionMerge()
 {
-    QList<const CSdxWorkout *> documents;
-    for (const QueueEntry *entry : qAsConst(m_queue)) {
-        const auto *sdx = dynamic_cast<const CLogbridgeSdxWorkout *>(entry->workout.get());
-        if (entry->selected && sdx && sdx->workout())
-            documents.append(sdx->workout());
-    }
+    const QList<const CSdxWorkout *> documents = WorkoutMerge::checkedDocuments(m_queue->entries());
     if (documents.size() < 2)
         return;
     const QString account = requireAccount();
     if (account.isEmpty())
         return;
-    const std::unique_ptr<ISdxWorkoutMerge> merger(CreateSdxWorkoutMerge());
-    std::unique_ptr<CSdxWorkout> merged(merger->merge(documents));
-    if (!merged)
-        return;
-    merged->setWorkoutSuffix(QStringLiteral("_merged"));
-    auto workout = std::make_unique<CLogbridgeSdxWorkout>(false);
-    workout->setWorkout(merged.release());
-    workout->setSaveDestination(m_defaultDestination);
-    workout->setComment(tr("Merged Workout") + QStringLiteral(" - ") + workout->comment());
-    appendToQueue({new QueueEntry(workout.release(), account)});
-}
-
-QStringList CMainWindowImpl::claimedDropFiles(const QMimeData *data) const
-{
-    if (!data || !data->hasFormat(QStringLiteral("text/uri-list")))
-        return {};
-    const WorkoutFileImporter importer(m_context.devices());
-    QStringList files;
-    const QList<QUrl> urls = data->urls();
-    for (const QUrl &url : urls) {
-        if (!url.isLocalFile() || !importer.isClaimed(url.toLocalFile()))
-            return {};
-        files.append(url.toLocalFile());
-    }
-    return files;
+    if (std::unique_ptr<CLogbridgeWorkout> merged =
+            WorkoutMerge::merge(documents, m_queue->defaultDestination()))
+        m_queue->append({new QueueEntry(merged.release(), account)});
 }
 
 void CMainWindowImpl::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!m_busy && !claimedDropFiles(event->mimeData()).isEmpty())
+    if (!m_busy &&
+        !DroppedFileImport(m_context.devices()).claimedFiles(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -1019,7 +857,8 @@ void CMainWindowImpl::dragEnterEvent(QDragEnterEvent *event)
 
 void CMainWindowImpl::dropEvent(QDropEvent *event)
 {
-    const QStringList files = claimedDropFiles(event->mimeData());
+    const DroppedFileImport import(m_context.devices());
+    const QStringList files = import.claimedFiles(event->mimeData());
     if (m_busy || files.isEmpty()) {
         event->ignore();
         return;
@@ -1031,61 +870,8 @@ void CMainWindowImpl::dropEvent(QDropEvent *event)
     }
     event->acceptProposedAction();
     enterBusy();
-
-    QStringList failures;
-    QList<QueueEntry *> entries;
-    {
-        ProgressDlg dialog(this);
-        dialog.setCancelButton(nullptr);
-        ProgressDlg::reportProgress(&dialog, QString(), 0);
-        dialog.show();
-        QCoreApplication::processEvents();
-        for (int index = 0; index < files.size(); ++index) {
-            const QString &path = files.at(index);
-            const QString error = importDroppedFile(path, account, entries);
-            if (!error.isEmpty())
-                failures.append(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), error));
-            ProgressDlg::reportProgress(&dialog, QFileInfo(path).fileName(),
-                                        double(index + 1) / files.size() * 100);
-        }
-    }
-    appendToQueue(entries);
+    const DroppedFileImport::Outcome outcome = import.importFiles(files, this);
+    m_queue->adopt(outcome.workouts, account, WorkoutQueue::Origin::File);
     leaveBusy();
-
-    if (!failures.isEmpty()) {
-        QMessageBox box(QMessageBox::Warning, tr("Import error"),
-                        tr("%1 of %2 dropped files could not be imported. See details for more "
-                           "information.")
-                            .arg(failures.size())
-                            .arg(files.size()),
-                        QMessageBox::Ok, this);
-        box.setDetailedText(failures.join(QLatin1Char('\n')));
-        box.exec();
-    }
-}
-
-QString CMainWindowImpl::importDroppedFile(const QString &path, const QString &user,
-                                           QList<QueueEntry *> &entries)
-{
-    const WorkoutFileImporter::Result result =
-        WorkoutFileImporter(m_context.devices()).importFile(path);
-    if (!result.imported) {
-        qCDebug(lcMainWindow) << "Not imported:" << path << result.error;
-        return result.error;
-    }
-    for (CLogbridgeWorkout *workout : result.workouts) {
-        if (!workout)
-            continue;
-        workout->setAthleteName(user);
-        workout->setSaveDestination(m_defaultDestination);
-        // Only a named device goes in front of the comment; an empty name would leave a stray
-        // space there.
-        const QString device = workout->device();
-        if (!device.isEmpty())
-            workout->setComment(device + QLatin1Char(' ') + workout->comment());
-        if (workout->sportType().isEmpty())
-            workout->setSportType(m_defaultSport);
-        entries.append(new QueueEntry(workout, user));
-    }
-    return QString();
+    DroppedFileImport::reportFailures(outcome.failures, files.size(), this);
 }

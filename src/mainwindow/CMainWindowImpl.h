@@ -1,10 +1,10 @@
-// The program's main window: the account, device and port boxes, the device operations, the
-// workout queue, and saving, merging and importing workouts.
+// The program's main window: its widgets, wired to the boxes' remembered choices, the device
+// operations, the workout queue, upload runs, merging and dropped files.
 #pragma once
 
 #include "DeviceOperation.h"
+#include "RememberedSelections.h"
 
-#include <QHash>
 #include <QItemSelection>
 #include <QList>
 #include <QMainWindow>
@@ -13,18 +13,16 @@
 #include <memory>
 
 class CLogbridgeWorkout;
-class CQueueUploadWorker;
-class CUploadProgressDialog;
-class CWorkoutTableModel;
 class CWorkoutTableModelDelegate;
 class DevicePluginInterface;
 class ProgressDlg;
 class QDomDocument;
 class QLabel;
-class QMimeData;
 class QSqlQueryModel;
 class USBDeviceChangeNotifier;
+class UploadRunController;
 class VLAppContext;
+class WorkoutQueue;
 struct QueueEntry;
 
 namespace Ui {
@@ -42,7 +40,7 @@ public:
     // False when the data folder or the application database could not be set up.
     bool isInitialised() const { return m_initialised; }
     // The save destination new workouts get: the forced one when set, else the options'.
-    int defaultDestination() const { return m_defaultDestination; }
+    int defaultDestination() const;
     int forcedDestination() const { return m_forcedDestination; }
     // Whether an upload run (filing, AXO hand-off, upload) is going on.
     bool isUploading() const;
@@ -81,21 +79,29 @@ public slots:
     void onQueuedSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
     void OnQueuedDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
 
-    void onUploading(const QString &text);
-    void onUploadError(const QString &text);
-    void onUploadingProgress(const QString &text, int index, int count);
-    void onUploadingFinished(const QString &text, int uploaded, int total);
-
 protected:
+    // Window events. Work that each showing of the window starts (a silent update check, say)
+    // belongs in a showEvent() override here.
+
+    // The one way out of the window: refused while work runs on its behalf, asked about while
+    // workouts wait. Signing a kiosk user out instead of closing belongs here.
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // Start-up, in the order the constructor runs it. The last step sets the window up for its
+    // mode; what only one mode does at start (timers, checks) has its place there.
     bool openOrCreateDatabase();
     void setUpForm();
     void setUpQueueView();
     void connectControls();
+    // Kiosk mode hides what the users of a shared machine must not change.
+    void enterKioskMode();
+    // A desktop start sends files an earlier run left queued at once.
+    void enterDesktopMode();
+
+    // The boxes and the choices they remember.
     void fillBoxes(int userIndex);
     void storeSelections(int userIndex = -1);
     // Makes the account at index of the user box the chosen one ("Add/Edit..." chooses none).
@@ -111,54 +117,51 @@ private:
     // a new account is chosen when one was added.
     void editAccounts(bool fromUserBox);
     void applyOptions();
+
+    // The controls and the queue's view.
     void updateControls();
+    // Lays the queue's columns out again and updates the controls.
     void refreshQueueView();
     void showQueuedCount();
-    void setAllSelected(bool selected);
 
     // Disables the control rows and the menu bar while a device operation or an import runs.
     void enterBusy();
-    // Ends that state; the controls come back unless a save still holds them.
+    // Ends that state; the controls come back unless a save still holds them, and the end of
+    // an upload run that came meanwhile is reported.
     void leaveBusy();
     void setControlRowsEnabled(bool enabled);
     // Enables the control rows, refreshes the boxes and updates the controls, unless a device
     // operation, an import or a save still holds them.
     void restoreControls();
+
+    // Device operations.
     // The chosen device's plug-in and id; null, after the "No device" box, when none is chosen.
     DevicePluginInterface *chosenDevice(int *id);
     void runEraseOrUpdate(DeviceOperation::Kind kind);
-    // Files downloaded workouts under the account user and appends them to the queue.
+    // Queues downloaded workouts under the account user, newest first.
     void queueDownloaded(const QList<CLogbridgeWorkout *> &workouts, ProgressDlg *dialog,
                          const QString &user);
     // The native path of a file in the data folder, which is created when it is missing.
     QString dataFilePath(const QString &name) const;
 
+    // Saving.
     // Asks before saving when the option "ConfirmFileUpload" says so; true to go ahead.
     bool confirmSave();
-    // Starts an upload run that files the workouts (now the run's) and then uploads every
-    // queued file. Callers make sure that no earlier run goes on.
-    void startUploadWorker(const QList<CLogbridgeWorkout *> &workouts);
-    // The end of a run as the finish report tells it: the summary box, the rows the run
-    // could not file back in the queue, the controls restored.
-    void finishUpload(int uploaded, int total);
-    // Puts workouts that a run handed back into the queue, checked, under their old account.
-    void requeueUnfiled(const QList<CLogbridgeWorkout *> &workouts);
-    // The local files a drag carries when some device imports every one of them; else empty.
-    QStringList claimedDropFiles(const QMimeData *data) const;
-    // Imports one dropped file; its workouts join entries under the account user. The reason
-    // when it was not imported, else empty.
-    QString importDroppedFile(const QString &path, const QString &user,
-                              QList<QueueEntry *> &entries);
-    void appendToQueue(const QList<QueueEntry *> &entries);
+    // Starts an upload run that files the entries' workouts and then uploads every queued
+    // file. Callers make sure that no earlier run goes on.
+    void startUploadRun(const QList<QueueEntry *> &entries);
+    // The window after a run: the save's hold on the controls ends.
+    void onUploadRunFinished();
 
     VLAppContext &m_context;
     QString m_dataFolder;
     std::unique_ptr<Ui::MainWindow> m_ui;
     QSqlQueryModel *m_users;
-    QList<QueueEntry *> m_queue;
-    CWorkoutTableModel *m_model = nullptr;
+    RememberedSelections m_selections;
+    WorkoutQueue *m_queue;
     CWorkoutTableModelDelegate *m_delegate = nullptr;
     USBDeviceChangeNotifier *m_usbNotifier;
+    UploadRunController *m_uploadRun = nullptr;
     // The version document of the last update check; handed to plug-ins, null until a check ran.
     std::unique_ptr<QDomDocument> m_versionDocument;
     QLabel *m_hintLabel = nullptr;
@@ -167,26 +170,9 @@ private:
     int m_userIndex = 0;
     // The accounts dialog is open; a change of the user box meanwhile opens no second one.
     bool m_editingAccounts = false;
-    int m_defaultDestination = 1;
     int m_forcedDestination = 0;
-    QString m_defaultSport;
     bool m_busy = false;
-    bool m_initialised = false;
-
-    CUploadProgressDialog *m_uploadDialog = nullptr;
-    CQueueUploadWorker *m_worker = nullptr;
-    QStringList m_uploadErrors;
-    // The accounts of the rows a save handed to the running worker, so that rows it could not
-    // file come back under the account they had.
-    QHash<const CLogbridgeWorkout *, QString> m_savedRowUsers;
     // A save keeps the control rows disabled until its run ends.
     bool m_saving = false;
-    // A run that ended while a device operation or an import was going on is reported after
-    // it.
-    struct PendingFinish
-    {
-        bool due = false;
-        int uploaded = 0;
-        int total = 0;
-    } m_pendingFinish;
+    bool m_initialised = false;
 };

@@ -74,6 +74,33 @@ void CWorkoutTableModel::setQueue(QList<QueueEntry *> *queue)
     changeQueue([this, queue] { m_queue = queue; });
 }
 
+void CWorkoutTableModel::appendEntries(const QList<QueueEntry *> &entries)
+{
+    if (!m_queue || entries.isEmpty())
+        return;
+    const int first = m_queue->size();
+    beginInsertRows(QModelIndex(), first, first + entries.size() - 1);
+    m_queue->append(entries);
+    endInsertRows();
+}
+
+QueueEntry *CWorkoutTableModel::takeEntry(int row)
+{
+    if (!m_queue || row < 0 || row >= m_queue->size())
+        return nullptr;
+    beginRemoveRows(QModelIndex(), row, row);
+    QueueEntry *entry = m_queue->takeAt(row);
+    endRemoveRows();
+    return entry;
+}
+
+void CWorkoutTableModel::checksChanged()
+{
+    if (m_queue && !m_queue->isEmpty())
+        emit dataChanged(index(0, ColumnSelected), index(m_queue->size() - 1, ColumnSelected),
+                         {Qt::CheckStateRole});
+}
+
 QString CWorkoutTableModel::durationText(double seconds)
 {
     if (std::isnan(seconds))

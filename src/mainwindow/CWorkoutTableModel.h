@@ -34,7 +34,8 @@ public:
     explicit CWorkoutTableModel(QObject *parent = nullptr);
 
     // The queue the model shows; owned by the caller, which changes it only through
-    // changeQueue() so that views never see a half-changed list.
+    // changeQueue(), appendEntries() and takeEntry() so that views never see a half-changed
+    // list.
     void setQueue(QList<QueueEntry *> *queue);
     template <class Change> void changeQueue(Change change)
     {
@@ -42,6 +43,12 @@ public:
         change();
         endResetModel();
     }
+    // Appends entries to the end of the queue as new rows.
+    void appendEntries(const QList<QueueEntry *> &entries);
+    // Removes the row's entry from the queue; the caller then owns it.
+    QueueEntry *takeEntry(int row);
+    // Tells views that the check box of every row may have changed.
+    void checksChanged();
 
     // "hh:mm:ss" for a duration in seconds, "--:--:--" when it is unknown (-1).
     static QString durationText(double seconds);

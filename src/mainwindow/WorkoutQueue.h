@@ -1,0 +1,66 @@
+// The workouts waiting in the main window: their entries, the one way new workouts join them,
+// and the table model that shows them.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class CLogbridgeWorkout;
+class CWorkoutTableModel;
+struct QueueEntry;
+
+// The queue owns its entries and every entry owns its workout. Entries come and go through the
+// model as row inserts and removals, check boxes as changed cells; each such change ends with
+// changed(). Sorting reorders the whole table.
+class WorkoutQueue : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Where new workouts come from. A download puts the device name in front of the comment
+    // whenever the plug-in named one, even an empty one; an imported file only when the name
+    // is not empty.
+    enum class Origin { Download, File };
+
+    explicit WorkoutQueue(QObject *parent = nullptr);
+    ~WorkoutQueue() override;
+
+    CWorkoutTableModel *model() const { return m_model; }
+    const QList<QueueEntry *> &entries() const { return m_entries; }
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    int checkedCount() const;
+
+    // The save destination and sport that adopted workouts get.
+    void setDefaults(int destination, const QString &sport);
+    int defaultDestination() const { return m_defaultDestination; }
+
+    // Prepares new workouts for the account user (athlete name, default sport and destination,
+    // device name before the comment) and appends them checked; the queue owns them from here.
+    // Null workouts are dropped. progress hears of each workout done.
+    void adopt(const QList<CLogbridgeWorkout *> &workouts, const QString &user, Origin origin,
+               const std::function<void(int done, int count)> &progress = {});
+    // Appends entries as they are; the queue owns them from here.
+    void append(const QList<QueueEntry *> &entries);
+    void setAllChecked(bool checked);
+    // Frees the checked entries with their workouts.
+    void removeChecked();
+    // Takes the checked entries out, the last row first; the caller owns them.
+    QList<QueueEntry *> takeChecked();
+    // Orders the rows by date and time, the newest first.
+    void sortNewestFirst();
+
+signals:
+    // Rows came, went or changed their check boxes.
+    void changed();
+
+private:
+    void prepare(CLogbridgeWorkout &workout, const QString &user, Origin origin) const;
+
+    QList<QueueEntry *> m_entries;
+    CWorkoutTableModel *m_model;
+    int m_defaultDestination = 1;
+    QString m_defaultSport;
+};
