@@ -41,7 +41,8 @@ bool FitMessageDecoder::decode(const uchar *bytes, qsizetype size, FitActivity &
 {
     m_activity = &activity;
     qsizetype position = 0;
-    for (m_file = 0; position < size; ++m_file) {
+    // The first header is read even from empty input, so that such input is refused.
+    for (m_file = 0; m_file == 0 || position < size; ++m_file) {
         FitFileHeader header;
         QString reason;
         if (!header.read(bytes + position, size - position, &reason)) {
