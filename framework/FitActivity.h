@@ -7,6 +7,15 @@
 
 #include <vector>
 
+// A developer field description: what developer fields of later messages hold.
+struct FitFieldDescription
+{
+    int developerDataIndex = -1;
+    int fieldNumber = -1;
+    int baseType = -1;
+    QString name;
+};
+
 struct FitActivity
 {
     std::vector<FitMessage> fileIds;
@@ -14,7 +23,7 @@ struct FitActivity
     std::vector<FitMessage> laps;
     std::vector<FitMessage> records;
     std::vector<FitMessage> events;
-    std::vector<FitMessage> fieldDescriptions;
+    std::vector<FitFieldDescription> fieldDescriptions;
     // Chained files whose header was read.
     int files = 0;
     // What was wrong with the input but did not stop it from being read.

@@ -2,42 +2,53 @@
 // the values of the profile fields the framework uses, already scaled and offset.
 #pragma once
 
-#include <QString>
+#include <QtGlobal>
 
 #include <array>
 #include <cmath>
 #include <optional>
 
-// The profile fields the framework reads, across all messages it keeps.
+// The profile fields the framework reads. Each message kind numbers its own fields from 1, so
+// that a message holds no more values than the kind that uses most.
 namespace FitField {
 enum Slot : int {
-    Timestamp,
-    StartTime,
-    Sport,
-    SubSport,
-    TotalElapsedTime,
-    TotalDistance,
-    PositionLat,
-    PositionLong,
-    Altitude,
-    HeartRate,
-    Cadence,
-    Distance,
-    Speed,
-    Power,
-    Temperature,
-    EnhancedSpeed,
-    EnhancedAltitude,
-    Event,
-    EventType,
-    Manufacturer,
-    Product,
-    SerialNumber,
-    DeveloperDataIndex,
-    FieldDefinitionNumber,
-    BaseTypeId,
-    Count
+    Timestamp = 0,
+
+    // session and lap
+    StartTime = 1,
+    TotalElapsedTime = 2,
+    TotalDistance = 3,
+    Sport = 4,
+    SubSport = 5,
+
+    // record
+    PositionLat = 1,
+    PositionLong = 2,
+    Altitude = 3,
+    HeartRate = 4,
+    Cadence = 5,
+    Distance = 6,
+    Speed = 7,
+    Power = 8,
+    Temperature = 9,
+    EnhancedSpeed = 10,
+    EnhancedAltitude = 11,
+
+    // event
+    Event = 1,
+    EventType = 2,
+
+    // file_id
+    Manufacturer = 1,
+    Product = 2,
+    SerialNumber = 3,
+
+    // field_description
+    DeveloperDataIndex = 1,
+    FieldDefinitionNumber = 2,
+    BaseTypeId = 3,
 };
+constexpr int Count = 12;
 } // namespace FitField
 
 class FitMessage
@@ -61,13 +72,8 @@ public:
     }
     void set(FitField::Slot slot, double value) { m_values[slot] = value; }
 
-    // The one text field kept: a developer field description's name.
-    const QString &text() const { return m_text; }
-    void setText(const QString &text) { m_text = text; }
-
 private:
     quint16 m_global;
     int m_file;
     std::array<double, FitField::Count> m_values;
-    QString m_text;
 };

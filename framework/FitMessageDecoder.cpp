@@ -226,6 +226,7 @@ bool FitMessageDecoder::readData(FitByteReader &reader, int localType, int compr
         return true;
 
     FitMessage message(definition.global, m_file);
+    m_fieldName.clear();
     if (timestamp)
         message.set(FitField::Timestamp, *timestamp);
     for (const FieldPlan &plan : definition.fields)
@@ -256,7 +257,7 @@ void FitMessageDecoder::readField(const FieldPlan &plan, const uchar *at, bool b
         break;
     }
     case FitProfile::Kind::FieldName:
-        message.setText(FitBaseType::readString(at, plan.size));
+        m_fieldName = FitBaseType::readString(at, plan.size);
         break;
     }
 }
@@ -292,13 +293,17 @@ void FitMessageDecoder::keep(FitMessage &&message)
         m_activity->events.push_back(std::move(message));
         break;
     case FitProfile::FieldDescription: {
-        const std::optional<double> index = message.value(FitField::DeveloperDataIndex);
-        const std::optional<double> number = message.value(FitField::FieldDefinitionNumber);
-        if (index && number)
-            m_describedFields.insert(int(*index) * 256 + int(*number));
-        qCDebug(lcFit) << "developer field" << message.text() << "number" << number.value_or(-1)
-                       << "of developer" << index.value_or(-1);
-        m_activity->fieldDescriptions.push_back(std::move(message));
+        FitFieldDescription description;
+        description.developerDataIndex =
+            int(message.value(FitField::DeveloperDataIndex).value_or(-1));
+        description.fieldNumber = int(message.value(FitField::FieldDefinitionNumber).value_or(-1));
+        description.baseType = int(message.value(FitField::BaseTypeId).value_or(-1));
+        description.name = m_fieldName;
+        m_describedFields.insert(description.developerDataIndex * 256 + description.fieldNumber);
+        qCDebug(lcFit) << "developer field" << description.name << "number"
+                       << description.fieldNumber << "of developer"
+                       << description.developerDataIndex;
+        m_activity->fieldDescriptions.push_back(std::move(description));
         break;
     }
     default:

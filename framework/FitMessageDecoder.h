@@ -67,6 +67,8 @@ private:
     // The accumulated distance of compressed speed and distance fields, in 1/16 m.
     quint32 m_distanceAccumulator = 0;
     quint32 m_lastDistance = 0;
+    // The name field of the field description being read.
+    QString m_fieldName;
     // Developer fields described so far, as developer data index * 256 + field number.
     QSet<int> m_describedFields;
 };

@@ -39,7 +39,7 @@ constexpr FitProfile::Field Fields[] = {
     {FitProfile::FieldDescription, 0, Kind::Value, DeveloperDataIndex, 1, 0},
     {FitProfile::FieldDescription, 1, Kind::Value, FieldDefinitionNumber, 1, 0},
     {FitProfile::FieldDescription, 2, Kind::Value, BaseTypeId, 1, 0},
-    {FitProfile::FieldDescription, 3, Kind::FieldName, BaseTypeId, 1, 0},
+    {FitProfile::FieldDescription, 3, Kind::FieldName, Timestamp, 1, 0},
 };
 } // namespace
 

@@ -32,6 +32,7 @@ public:
         quint16 message;
         quint8 number;
         Kind kind;
+        // Where a Value goes; the other kinds have fixed places.
         FitField::Slot slot;
         double scale;
         double offset;

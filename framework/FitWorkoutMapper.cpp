@@ -72,9 +72,8 @@ void addValue(CSdxSample &sample, int channel, std::optional<double> value)
 CSdxSample sampleOf(const FitMessage &record, double start)
 {
     using namespace FitField;
+    // Channels in ascending order, so that each value is appended.
     CSdxSample sample;
-    if (const auto time = record.value(Timestamp))
-        sample.AddValue(SdxChannel::TimeOffset, float(*time - start));
     addValue(sample, SdxChannel::Power, record.value(Power));
     addValue(sample, SdxChannel::HeartRate, record.value(HeartRate));
     addValue(sample, SdxChannel::Cadence, record.value(Cadence));
@@ -83,6 +82,8 @@ CSdxSample sampleOf(const FitMessage &record, double start)
     addValue(sample, SdxChannel::Elevation,
              record.has(EnhancedAltitude) ? record.value(EnhancedAltitude)
                                           : record.value(Altitude));
+    if (const auto time = record.value(Timestamp))
+        sample.AddValue(SdxChannel::TimeOffset, float(*time - start));
     addValue(sample, SdxChannel::Distance, record.value(Distance));
     if (const auto latitude = record.value(PositionLat))
         sample.AddValue(SdxChannel::Latitude, float(*latitude * SemicirclesToDegrees));

@@ -404,8 +404,11 @@ void TestFitDecoder::developerFields()
     const Decoded decoded = decode(builder.file());
     QVERIFY(decoded.activity.warnings.isEmpty());
     QCOMPARE(int(decoded.activity.fieldDescriptions.size()), 1);
-    QCOMPARE(decoded.activity.fieldDescriptions.front().text(), QStringLiteral("Power"));
-    QCOMPARE(valueOf(decoded.activity.fieldDescriptions.front(), FitField::BaseTypeId), 132.0);
+    const FitFieldDescription &description = decoded.activity.fieldDescriptions.front();
+    QCOMPARE(description.name, QStringLiteral("Power"));
+    QCOMPARE(description.baseType, 0x84);
+    QCOMPARE(description.developerDataIndex, 0);
+    QCOMPARE(description.fieldNumber, 0);
     QCOMPARE(int(decoded.activity.records.size()), 2);
     QCOMPARE(valueOf(decoded.activity.records.at(1), FitField::Timestamp), 1001.0);
     QCOMPARE(valueOf(decoded.activity.records.at(1), FitField::HeartRate), 141.0);
