@@ -6,6 +6,16 @@
 namespace {
 // The checksum the way the format describes it, a nibble at a time, kept apart from the
 // framework's table-driven one so that the two check each other.
+template <typename T> QByteArray ordered(T value, bool bigEndian)
+{
+    QByteArray bytes(int(sizeof value), Qt::Uninitialized);
+    if (bigEndian)
+        qToBigEndian(value, bytes.data());
+    else
+        qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
 quint16 nibbleCrc(const QByteArray &bytes)
 {
     static const quint16 table[16] = {0x0000, 0xCC01, 0xD801, 0x1400, 0xF001, 0x3C00,
@@ -79,20 +89,10 @@ quint16 FitFileBuilder::crc(const QByteArray &bytes)
 
 QByteArray FitFileBuilder::u16(quint16 value, bool bigEndian)
 {
-    QByteArray bytes(2, Qt::Uninitialized);
-    if (bigEndian)
-        qToBigEndian(value, bytes.data());
-    else
-        qToLittleEndian(value, bytes.data());
-    return bytes;
+    return ordered(value, bigEndian);
 }
 
 QByteArray FitFileBuilder::u32(quint32 value, bool bigEndian)
 {
-    QByteArray bytes(4, Qt::Uninitialized);
-    if (bigEndian)
-        qToBigEndian(value, bytes.data());
-    else
-        qToLittleEndian(value, bytes.data());
-    return bytes;
+    return ordered(value, bigEndian);
 }
