@@ -134,12 +134,16 @@ void FitWorkoutMapper::planSessions()
         part.session = &session;
         part.file = session.file();
         part.elapsed = session.value(FitField::TotalElapsedTime);
-        // A session without its start time starts at its end less its length.
+        // A session without its start time starts at its end less its length; one without its
+        // length lasts from its start to its end.
         const auto end = session.value(FitField::Timestamp);
-        if (const auto start = session.value(FitField::StartTime))
+        const auto start = session.value(FitField::StartTime);
+        if (start)
             part.sessionStart = *start;
         else if (end)
             part.sessionStart = *end - part.elapsed.value_or(0);
+        if (!part.elapsed && start && end)
+            part.elapsed = std::max(0.0, *end - *start);
         m_parts.push_back(std::move(part));
     }
 }

@@ -91,6 +91,7 @@ private slots:
     void refusedFiles();
     void sessionsShareOutByTime();
     void earlierMessagesMoveTheStart();
+    void sessionsWithoutTimes();
     void withoutSessions();
     void sports_data();
     void sports();
@@ -318,6 +319,23 @@ void TestFitMapping::earlierMessagesMoveTheStart()
     QCOMPARE(first.Events(), QList<CSdxEvent>{CSdxEvent(0, CSdxEvent::Start)});
     QCOMPARE(offsets(*workouts.back()), QList<double>{5});
     QCOMPARE(workouts.back()->duration(), 10.0);
+}
+
+void TestFitMapping::sessionsWithoutTimes()
+{
+    // Without start_time a session starts at its end less its length; without its length it
+    // lasts from start to end.
+    FitActivity activity;
+    activity.sessions = {
+        message(FitProfile::Session,
+                {{FitField::Timestamp, 1600}, {FitField::TotalElapsedTime, 100}}),
+        message(FitProfile::Session, {{FitField::StartTime, 2000}, {FitField::Timestamp, 2090}})};
+    const auto workouts = FitWorkoutMapper(activity).map();
+    QCOMPARE(int(workouts.size()), 2);
+    QCOMPARE(workouts.front()->time().toUTC(), utc(QStringLiteral("1989-12-31T00:25:00Z")));
+    QCOMPARE(workouts.front()->duration(), 100.0);
+    QCOMPARE(workouts.back()->duration(), 90.0);
+    QVERIFY(!workouts.back()->distance().has_value());
 }
 
 void TestFitMapping::withoutSessions()
