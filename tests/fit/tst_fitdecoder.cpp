@@ -114,6 +114,7 @@ private slots:
     void undefinedLocalTypeEndsOnlyItsFile();
     void unknownArchitectureEndsTheFile();
     void cutFilesKeepCompleteMessages();
+    void damagedFixturesNeverReadOutside_data();
     void damagedFixturesNeverReadOutside();
     void fixtureRecordsMatchTheirTables_data();
     void fixtureRecordsMatchTheirTables();
@@ -480,11 +481,21 @@ void TestFitDecoder::cutFilesKeepCompleteMessages()
     }
 }
 
+void TestFitDecoder::damagedFixturesNeverReadOutside_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("compressed timestamps") << "compressed-speed-distance.fit";
+    QTest::newRow("big-endian") << "0134902991.fit";
+    QTest::newRow("short run") << "garmin-fenix-5-run.fit";
+    QTest::newRow("developer fields") << "unterminated-strings.fit";
+}
+
 void TestFitDecoder::damagedFixturesNeverReadOutside()
 {
+    QFETCH(QString, file);
     // Random damage to a real file: whatever decodes, nothing is read outside the input (the
     // sanitizer build watches), and no more records come out than the bytes could hold.
-    const Bytes original = readFixture(QStringLiteral("garmin-fenix-5-run.fit"));
+    const Bytes original = readFixture(file);
     QVERIFY(!original.isEmpty());
     QRandomGenerator random(20240601);
     // The warnings of damaged files are expected here by the hundred.
