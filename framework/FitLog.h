@@ -1,0 +1,6 @@
+// The logging category of the FIT decoder.
+#pragma once
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcFit)
