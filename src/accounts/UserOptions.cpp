@@ -1,6 +1,7 @@
 // The save options form: default destination, default sport and the confirmation before saving.
 #include "UserOptions.h"
 
+#include "ProgramSettings.h"
 #include "SaveDestination.h"
 #include "ServiceBranding.h"
 
@@ -8,13 +9,9 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
-#include <QSettings>
 
 namespace {
 
-const QString SaveToKey = QStringLiteral("SaveTo");
-const QString DefaultSportKey = QStringLiteral("DefaultSport");
-const QString ConfirmKey = QStringLiteral("ConfirmFileUpload");
 
 // The sports offered, in this order; marked so that their texts can be translated.
 const char *const Sports[] = {QT_TRANSLATE_NOOP("UserOptions", "Bike"),
@@ -56,7 +53,9 @@ UserOptions::UserOptions(QWidget *parent)
 
     fillSaveTo();
     fillSports();
-    m_confirmSave->setChecked(QSettings().value(ConfirmKey, true).toBool());
+    // Unset, the box shows checked, though saving does not ask until the options are applied.
+    m_confirmSave->setChecked(!ProgramSettings::isConfirmFileUploadSet() ||
+                              ProgramSettings::confirmFileUpload());
 }
 
 QStringList UserOptions::sports()
@@ -69,10 +68,9 @@ QStringList UserOptions::sports()
 
 void UserOptions::apply()
 {
-    QSettings settings;
-    settings.setValue(SaveToKey, m_saveTo->currentData().toInt());
-    settings.setValue(DefaultSportKey, m_defaultSport->currentData().toString());
-    settings.setValue(ConfirmKey, m_confirmSave->isChecked());
+    ProgramSettings::setSaveTo(m_saveTo->currentData().toInt());
+    ProgramSettings::setDefaultSport(m_defaultSport->currentData().toString());
+    ProgramSettings::setConfirmFileUpload(m_confirmSave->isChecked());
 }
 
 void UserOptions::fillSaveTo()
@@ -84,13 +82,9 @@ void UserOptions::fillSaveTo()
     if (SaveDestination::isAxoInstalled(SaveDestination::Axo4))
         m_saveTo->addItem(tr("Velantro AXO+ 4.0"), SaveDestination::Axo4);
 
-    m_saveTo->setCurrentIndex(m_saveTo->findData(SaveDestination::Web));
-    bool isNumber = false;
-    const int stored = QSettings().value(SaveToKey).toInt(&isNumber);
     // A destination that is no longer offered (an AXO edition removed) leaves Web chosen.
-    const int index = isNumber ? m_saveTo->findData(stored) : -1;
-    if (index >= 0)
-        m_saveTo->setCurrentIndex(index);
+    const int index = m_saveTo->findData(ProgramSettings::saveTo());
+    m_saveTo->setCurrentIndex(index >= 0 ? index : m_saveTo->findData(SaveDestination::Web));
 }
 
 void UserOptions::fillSports()
@@ -98,6 +92,8 @@ void UserOptions::fillSports()
     // The item data stays the untranslated sport: it is what the queue files workouts under.
     for (const char *sport : Sports)
         m_defaultSport->addItem(tr(sport), QString::fromLatin1(sport));
-    const QString stored = QSettings().value(DefaultSportKey, QStringLiteral("Bike")).toString();
+    QString stored = ProgramSettings::defaultSport();
+    if (stored.isEmpty())
+        stored = QStringLiteral("Bike");
     m_defaultSport->setCurrentIndex(qMax(0, m_defaultSport->findData(stored)));
 }

@@ -5,6 +5,7 @@
 #include "AccountFolders.h"
 #include "CUserCredsDlg.h"
 #include "DataFolder.h"
+#include "ProgramSettings.h"
 #include "ServiceBranding.h"
 
 #include <QCheckBox>
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMessageBox>
-#include <QSettings>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QSqlTableModel>
@@ -21,7 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString UseSslKey = QStringLiteral("network/usessl");
 const QString UserNameField = QStringLiteral("username");
 const QString PasswordField = QStringLiteral("password");
 } // namespace
@@ -78,7 +77,7 @@ UsersDlg::UsersDlg(QSqlTableModel *model, int currentRow, QWidget *parent)
     m_tableView->setMinimumSize(320, 180);
     refresh(currentRow);
 
-    m_useSSL->setChecked(QSettings().value(UseSslKey, true).toBool());
+    m_useSSL->setChecked(ProgramSettings::useSsl());
 
     connect(m_model, &QSqlTableModel::primeInsert, this, &UsersDlg::primeNewUser);
     connect(m_add, &QToolButton::clicked, this, &UsersDlg::addUser);
@@ -112,9 +111,7 @@ void UsersDlg::on_tableView_doubleClicked(const QModelIndex &index)
 
 void UsersDlg::onUseSSLChanged()
 {
-    QSettings settings;
-    settings.setValue(UseSslKey, m_useSSL->isChecked());
-    settings.sync();
+    ProgramSettings::setUseSsl(m_useSSL->isChecked());
 }
 
 void UsersDlg::addUser()

@@ -10,6 +10,8 @@
 #include "FirstRunWizardSetup.h"
 #include "IBranding.h"
 #include "MainWindowLog.h"
+#include "ProgramIdentity.h"
+#include "ProgramSettings.h"
 #include "ProgressDlg.h"
 #include "QueueEntry.h"
 #include "QueueFolders.h"
@@ -31,7 +33,6 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QMessageBox>
-#include <QSettings>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QSqlTableModel>
@@ -40,7 +41,6 @@
 #include <exception>
 
 namespace {
-const QString kProgramVersion = QStringLiteral("3.0.93.14");
 constexpr int kSportColumnWidth = 100;
 constexpr int kCommentColumnMinWidth = 150;
 
@@ -413,13 +413,10 @@ void CMainWindowImpl::handleMessage(const QString &message)
 
 void CMainWindowImpl::applyOptions()
 {
-    QSettings settings;
     int destination = SaveDestination::Web;
     if (!m_context.isKiosk())
-        destination = m_forcedDestination != 0
-                          ? m_forcedDestination
-                          : settings.value(QStringLiteral("SaveTo"), SaveDestination::Web).toInt();
-    m_queue->setDefaults(destination, settings.value(QStringLiteral("DefaultSport")).toString());
+        destination = m_forcedDestination != 0 ? m_forcedDestination : ProgramSettings::saveTo();
+    m_queue->setDefaults(destination, ProgramSettings::defaultSport());
 }
 
 int CMainWindowImpl::defaultDestination() const
@@ -727,7 +724,7 @@ void CMainWindowImpl::on_actionAbout_triggered()
     const QString help = branding ? branding->helpAddress : QString();
     const QString site = branding ? branding->webSiteAddress : QString();
     const QString text =
-        QStringLiteral("<h3>%1</h3>Build %2<p>").arg(title.toHtmlEscaped(), kProgramVersion) +
+        QStringLiteral("<h3>%1</h3>Build %2<p>").arg(title.toHtmlEscaped(), ProgramIdentity::version()) +
         tr("Copyright %1 Corvexa, LLC.")
             .arg(QDate::currentDate().toString(QStringLiteral("yyyy"))) +
         QStringLiteral("<hr><a href=\"%1\">%2</a><br><a href=\"%3\">%4</a>")
@@ -759,9 +756,7 @@ void CMainWindowImpl::closeEvent(QCloseEvent *event)
 
 bool CMainWindowImpl::confirmSave()
 {
-    QSettings settings;
-    const QString key = QStringLiteral("ConfirmFileUpload");
-    if (!settings.value(key, false).toBool())
+    if (!ProgramSettings::confirmFileUpload())
         return true;
     QMessageBox box(QMessageBox::Question, tr("Confirm"),
                     tr("Save the selected files?\n\nWarning: Bulk uploading of workouts will not "
@@ -772,7 +767,7 @@ bool CMainWindowImpl::confirmSave()
     box.layout()->setSizeConstraint(QLayout::SetFixedSize);
     if (box.exec() != QMessageBox::Yes)
         return false;
-    settings.setValue(key, !dontAsk->isChecked());
+    ProgramSettings::setConfirmFileUpload(!dontAsk->isChecked());
     return true;
 }
 

@@ -1,6 +1,8 @@
 // The program's client of the web service: account check and workout upload over SOAP 1.1.
 #include "VlWebService.h"
+
 #include "ProgramIdentity.h"
+#include "ProgramSettings.h"
 
 #include <KDSoapClient/KDSoapClientInterface.h>
 #include <KDSoapClient/KDSoapMessage.h>
@@ -11,7 +13,6 @@
 #include <QEventLoop>
 #include <QLoggingCategory>
 #include <QNetworkReply>
-#include <QSettings>
 #include <QSslSocket>
 #include <QThread>
 #include <QTimer>
@@ -24,8 +25,6 @@ namespace {
 
 const char *const ServicePath = "/VLWebServices/Service.asmx";
 const char *const NamespacePath = "/VLWebServices/";
-const char *const HostSetting = "network/host";
-const char *const UseSslSetting = "network/usessl";
 // The fault code number QtSoap gives a transport failure: a client fault.
 constexpr int ClientFault = 2;
 
@@ -119,12 +118,11 @@ QString VlWebService::servicePath()
 
 QString VlWebService::serviceHost(const QString &brandingHost)
 {
-    const QSettings settings;
-    const QString configured = settings.value(QLatin1String(HostSetting)).toString().trimmed();
+    const QString configured = ProgramSettings::serviceHost();
     if (configured.isEmpty())
         return brandingHost.trimmed();
     if (!authorityUrl(configured).isValid()) {
-        qCWarning(lcWebService) << "Ignoring the setting" << HostSetting << "with the value"
+        qCWarning(lcWebService) << "Ignoring the setting network/host with the value"
                                 << configured << "(expected host or host:port)";
         return brandingHost.trimmed();
     }
@@ -133,8 +131,7 @@ QString VlWebService::serviceHost(const QString &brandingHost)
 
 bool VlWebService::useSSL() const
 {
-    const QSettings settings;
-    return settings.value(QLatin1String(UseSslSetting), true).toBool() && QSslSocket::supportsSsl();
+    return ProgramSettings::useSsl() && QSslSocket::supportsSsl();
 }
 
 QUrl VlWebService::endpoint() const

@@ -1,0 +1,84 @@
+#include "ProgramSettings.h"
+
+#include <QSettings>
+
+namespace {
+const QString SaveToKey = QStringLiteral("SaveTo");
+const QString DefaultSportKey = QStringLiteral("DefaultSport");
+const QString ConfirmFileUploadKey = QStringLiteral("ConfirmFileUpload");
+const QString UseSslKey = QStringLiteral("network/usessl");
+const QString HostKey = QStringLiteral("network/host");
+const QString IgnoredUpdateVersionKey = QStringLiteral("IgnoredUpdateVersion");
+
+// The save destination that an unset "SaveTo" stands for: the web service.
+constexpr int WebDestination = 1;
+
+void store(const QString &key, const QVariant &value)
+{
+    QSettings settings;
+    settings.setValue(key, value);
+    settings.sync();
+}
+} // namespace
+
+int ProgramSettings::saveTo()
+{
+    bool isNumber = false;
+    const int stored = QSettings().value(SaveToKey).toInt(&isNumber);
+    return isNumber ? stored : WebDestination;
+}
+
+void ProgramSettings::setSaveTo(int destination)
+{
+    store(SaveToKey, destination);
+}
+
+QString ProgramSettings::defaultSport()
+{
+    return QSettings().value(DefaultSportKey).toString();
+}
+
+void ProgramSettings::setDefaultSport(const QString &sport)
+{
+    store(DefaultSportKey, sport);
+}
+
+bool ProgramSettings::confirmFileUpload()
+{
+    return QSettings().value(ConfirmFileUploadKey, false).toBool();
+}
+
+bool ProgramSettings::isConfirmFileUploadSet()
+{
+    return QSettings().contains(ConfirmFileUploadKey);
+}
+
+void ProgramSettings::setConfirmFileUpload(bool confirm)
+{
+    store(ConfirmFileUploadKey, confirm);
+}
+
+bool ProgramSettings::useSsl()
+{
+    return QSettings().value(UseSslKey, true).toBool();
+}
+
+void ProgramSettings::setUseSsl(bool useSsl)
+{
+    store(UseSslKey, useSsl);
+}
+
+QString ProgramSettings::serviceHost()
+{
+    return QSettings().value(HostKey).toString().trimmed();
+}
+
+QString ProgramSettings::ignoredUpdateVersion()
+{
+    return QSettings().value(IgnoredUpdateVersionKey).toString();
+}
+
+void ProgramSettings::setIgnoredUpdateVersion(const QString &version)
+{
+    store(IgnoredUpdateVersionKey, version);
+}

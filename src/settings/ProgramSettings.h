@@ -1,0 +1,34 @@
+// The program's own settings in the per-user settings store: one typed accessor per key, with
+// the value an unset key reads as. Plug-ins keep their keys ("device/<plug-in>/...") themselves.
+#pragma once
+
+#include <QString>
+
+class ProgramSettings
+{
+public:
+    // "SaveTo": the save destination new workouts get; unset or not a number reads as Web.
+    static int saveTo();
+    static void setSaveTo(int destination);
+
+    // "DefaultSport": the sport new workouts get; empty when unset.
+    static QString defaultSport();
+    static void setDefaultSport(const QString &sport);
+
+    // "ConfirmFileUpload": whether Save asks first; unset reads as false.
+    static bool confirmFileUpload();
+    static bool isConfirmFileUploadSet();
+    static void setConfirmFileUpload(bool confirm);
+
+    // "network/usessl": whether the web service is called over HTTPS; unset reads as true.
+    static bool useSsl();
+    static void setUseSsl(bool useSsl);
+
+    // "network/host": a "host" or "host:port" that replaces the branding's service host; empty
+    // when unset.
+    static QString serviceHost();
+
+    // "IgnoredUpdateVersion": the published version the user chose to skip; empty when unset.
+    static QString ignoredUpdateVersion();
+    static void setIgnoredUpdateVersion(const QString &version);
+};
