@@ -6,12 +6,12 @@
 #include <cstring>
 
 namespace {
-const char kMagic[] = {0x12, 0x01, 0x18};
-constexpr int kMagicSize = 3;
-constexpr int kHeaderSize = kMagicSize + 2;
-constexpr quint32 kTypeFieldSize = 4;
+const char Magic[] = {0x12, 0x01, 0x18};
+constexpr int MagicSize = 3;
+constexpr int HeaderSize = MagicSize + 2;
+constexpr quint32 TypeFieldSize = 4;
 // A packet larger than this is taken for corruption, not read.
-constexpr quint32 kMaxPacketSize = 64 * 1024 * 1024;
+constexpr quint32 MaxPacketSize = 64 * 1024 * 1024;
 
 bool writeLittleEndian32(QIODevice *device, quint32 value)
 {
@@ -39,12 +39,12 @@ void CPacket::setPacket(quint32 type, int length, const char *bytes)
 bool CPacket::SerializePackets(QIODevice *device, const std::vector<CPacket> &packets,
                                RawFileType fileType)
 {
-    const char header[kHeaderSize] = {kMagic[0], kMagic[1], kMagic[2], char(fileType.first),
-                                      char(fileType.second)};
-    if (device->write(header, kHeaderSize) != kHeaderSize)
+    const char header[HeaderSize] = {Magic[0], Magic[1], Magic[2], char(fileType.first),
+                                     char(fileType.second)};
+    if (device->write(header, HeaderSize) != HeaderSize)
         return false;
     for (const CPacket &packet : packets) {
-        if (!writeLittleEndian32(device, kTypeFieldSize + quint32(packet.length())) ||
+        if (!writeLittleEndian32(device, TypeFieldSize + quint32(packet.length())) ||
             !writeLittleEndian32(device, packet.type()) ||
             device->write(packet.bytes()) != packet.length())
             return false;
@@ -56,20 +56,19 @@ bool CPacket::DeserializePackets(QIODevice *device, std::vector<CPacket> &packet
                                  RawFileType fileType)
 {
     packets.clear();
-    char header[kHeaderSize];
-    if (device->read(header, kHeaderSize) != kHeaderSize ||
-        memcmp(header, kMagic, kMagicSize) != 0 || quint8(header[3]) != fileType.first ||
-        quint8(header[4]) != fileType.second)
+    char header[HeaderSize];
+    if (device->read(header, HeaderSize) != HeaderSize || memcmp(header, Magic, MagicSize) != 0 ||
+        quint8(header[3]) != fileType.first || quint8(header[4]) != fileType.second)
         return false;
 
     std::vector<CPacket> read;
     while (!device->atEnd()) {
         quint32 size = 0;
         quint32 type = 0;
-        if (!readLittleEndian32(device, size) || size < kTypeFieldSize || size > kMaxPacketSize ||
+        if (!readLittleEndian32(device, size) || size < TypeFieldSize || size > MaxPacketSize ||
             !readLittleEndian32(device, type))
             return false;
-        const quint32 length = size - kTypeFieldSize;
+        const quint32 length = size - TypeFieldSize;
         if (!device->isSequential() && device->bytesAvailable() < qint64(length))
             return false;
         QByteArray bytes = device->read(length);

@@ -14,8 +14,8 @@ Q_LOGGING_CATEGORY(lcInstance, "logbridge.instance", QtInfoMsg)
 
 namespace {
 // The end of a message is the sender's disconnect; a stuck sender is dropped after this.
-constexpr int kReceiveTimeoutMs = 5000;
-constexpr int kConnectRetryMs = 50;
+constexpr int ReceiveTimeoutMs = 5000;
+constexpr int ConnectRetryMs = 50;
 } // namespace
 
 SingleInstance::SingleInstance(const QString &key, QObject *parent)
@@ -71,7 +71,7 @@ bool SingleInstance::sendMessage(const QString &message, int timeoutMs)
             break;
         if (deadline.hasExpired())
             return false;
-        QThread::msleep(kConnectRetryMs);
+        QThread::msleep(ConnectRetryMs);
     }
     socket.write(message.toUtf8());
     if (!socket.waitForBytesWritten(remaining()))
@@ -99,7 +99,7 @@ void SingleInstance::acceptConnection()
         QTimer *guard = new QTimer(socket);
         guard->setSingleShot(true);
         connect(guard, &QTimer::timeout, socket, &QLocalSocket::abort);
-        guard->start(kReceiveTimeoutMs);
+        guard->start(ReceiveTimeoutMs);
     }
 }
 

@@ -10,14 +10,14 @@ Q_LOGGING_CATEGORY(lcUsb, "logbridge.usb", QtInfoMsg)
 
 namespace {
 // Long enough for a serial adapter's driver to bind and its port to appear after the device.
-constexpr int kSettleMs = 300;
+constexpr int SettleMs = 300;
 } // namespace
 
 USBDeviceChangeNotifier::USBDeviceChangeNotifier(QObject *parent)
     : QObject(parent)
 {
     m_settle.setSingleShot(true);
-    m_settle.setInterval(kSettleMs);
+    m_settle.setInterval(SettleMs);
     connect(&m_settle, &QTimer::timeout, this, &USBDeviceChangeNotifier::onUSBDeviceChange);
 
     m_udev = udev_new();

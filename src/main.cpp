@@ -14,7 +14,7 @@
 #include <cstdio>
 
 namespace {
-constexpr int kHandOffTimeoutMs = 5000;
+constexpr int HandOffTimeoutMs = 5000;
 } // namespace
 
 int main(int argc, char *argv[])
@@ -27,7 +27,7 @@ int main(int argc, char *argv[])
     // The hand-off and the usage line need no display, so they come before the application.
     SingleInstance instance(SingleInstance::defaultKey(QStringLiteral("Logbridge")));
     if (instance.isRunning()) {
-        instance.sendMessage(joined, kHandOffTimeoutMs);
+        instance.sendMessage(joined, HandOffTimeoutMs);
         return 0;
     }
     const StartupOptions options = StartupOptions::parse(arguments);

@@ -6,16 +6,16 @@
 #include <QPainterPath>
 
 namespace {
-const QColor kDeepBlue(0x1F, 0x24, 0x7A);
-const QColor kSkyBlue(0x3A, 0x8E, 0xDB);
-const QColor kOrange(0xF2, 0x8C, 0x28);
-constexpr int kBannerHeight = 48;
+const QColor DeepBlue(0x1F, 0x24, 0x7A);
+const QColor SkyBlue(0x3A, 0x8E, 0xDB);
+const QColor Orange(0xF2, 0x8C, 0x28);
+constexpr int BannerHeight = 48;
 
 // A bridge arc over a track: the program's mark.
 void drawMark(QPainter &painter, const QRectF &area)
 {
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen arc(kOrange, area.height() * 0.12, Qt::SolidLine, Qt::RoundCap);
+    QPen arc(Orange, area.height() * 0.12, Qt::SolidLine, Qt::RoundCap);
     painter.setPen(arc);
     const QRectF arcBox(area.left() + area.width() * 0.1, area.top() + area.height() * 0.25,
                         area.width() * 0.8, area.height() * 1.0);
@@ -31,8 +31,8 @@ QPixmap gradientStrip(int width, int height)
     QPixmap pixmap(width, height);
     QPainter painter(&pixmap);
     QLinearGradient gradient(0, 0, 0, height);
-    gradient.setColorAt(0, kSkyBlue);
-    gradient.setColorAt(1, kDeepBlue);
+    gradient.setColorAt(0, SkyBlue);
+    gradient.setColorAt(1, DeepBlue);
     painter.fillRect(pixmap.rect(), gradient);
     return pixmap;
 }
@@ -45,14 +45,14 @@ QPixmap icon()
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath rounded;
     rounded.addRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
-    painter.fillPath(rounded, kDeepBlue);
+    painter.fillPath(rounded, DeepBlue);
     drawMark(painter, QRectF(6, 8, 52, 48));
     return pixmap;
 }
 
 QPixmap bannerLeft(const QString &title)
 {
-    QPixmap pixmap = gradientStrip(260, kBannerHeight);
+    QPixmap pixmap = gradientStrip(260, BannerHeight);
     QPainter painter(&pixmap);
     drawMark(painter, QRectF(8, 4, 48, 40));
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -60,13 +60,13 @@ QPixmap bannerLeft(const QString &title)
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(Qt::white);
-    painter.drawText(QRect(64, 0, 196, kBannerHeight), Qt::AlignVCenter | Qt::AlignLeft, title);
+    painter.drawText(QRect(64, 0, 196, BannerHeight), Qt::AlignVCenter | Qt::AlignLeft, title);
     return pixmap;
 }
 
 QPixmap bannerRight()
 {
-    QPixmap pixmap = gradientStrip(180, kBannerHeight);
+    QPixmap pixmap = gradientStrip(180, BannerHeight);
     QPainter painter(&pixmap);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(12);
@@ -100,7 +100,7 @@ BrandPlugin::BrandPlugin()
     IBranding::icon = ::icon();
     IBranding::bannerLeft = ::bannerLeft(title);
     IBranding::bannerRight = ::bannerRight();
-    bannerFill = gradientStrip(8, kBannerHeight);
+    bannerFill = gradientStrip(8, BannerHeight);
     webSiteAddress = QStringLiteral("https://logbridge.example/");
     helpAddress = QStringLiteral("https://logbridge.example/help");
     devicesAddress = QStringLiteral("https://logbridge.example/devices");

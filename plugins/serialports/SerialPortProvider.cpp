@@ -1,8 +1,8 @@
 // The serial-port provider over the machine's serial ports.
 #include "SerialPortProvider.h"
 
-#include "SerialPortDevice.h"
 #include "ProgramIdentity.h"
+#include "SerialPortDevice.h"
 
 #include <QSerialPortInfo>
 #include <QSettings>

@@ -12,7 +12,6 @@
 
 namespace {
 
-
 // The sports offered, in this order; marked so that their texts can be translated.
 const char *const Sports[] = {QT_TRANSLATE_NOOP("UserOptions", "Bike"),
                               QT_TRANSLATE_NOOP("UserOptions", "Run"),

@@ -41,8 +41,8 @@
 #include <exception>
 
 namespace {
-constexpr int kSportColumnWidth = 100;
-constexpr int kCommentColumnMinWidth = 150;
+constexpr int SportColumnWidth = 100;
+constexpr int CommentColumnMinWidth = 150;
 
 // An override cursor for the length of a scope.
 class WaitCursor
@@ -461,11 +461,11 @@ void CMainWindowImpl::refreshQueueView()
     QTableView *view = m_ui->tvQueued;
     view->verticalHeader()->hide();
     view->resizeColumnsToContents();
-    view->setColumnWidth(CWorkoutTableModel::ColumnSport, kSportColumnWidth);
+    view->setColumnWidth(CWorkoutTableModel::ColumnSport, SportColumnWidth);
     view->setColumnHidden(CWorkoutTableModel::ColumnChannels, false);
     view->horizontalHeader()->setStretchLastSection(true);
-    if (view->columnWidth(CWorkoutTableModel::ColumnComment) < kCommentColumnMinWidth)
-        view->setColumnWidth(CWorkoutTableModel::ColumnComment, kCommentColumnMinWidth);
+    if (view->columnWidth(CWorkoutTableModel::ColumnComment) < CommentColumnMinWidth)
+        view->setColumnWidth(CWorkoutTableModel::ColumnComment, CommentColumnMinWidth);
     updateControls();
 }
 
@@ -723,13 +723,13 @@ void CMainWindowImpl::on_actionAbout_triggered()
     const QString title = branding ? branding->title : QString();
     const QString help = branding ? branding->helpAddress : QString();
     const QString site = branding ? branding->webSiteAddress : QString();
-    const QString text =
-        QStringLiteral("<h3>%1</h3>Build %2<p>").arg(title.toHtmlEscaped(), ProgramIdentity::version()) +
-        tr("Copyright %1 Corvexa, LLC.")
-            .arg(QDate::currentDate().toString(QStringLiteral("yyyy"))) +
-        QStringLiteral("<hr><a href=\"%1\">%2</a><br><a href=\"%3\">%4</a>")
-            .arg(help.toHtmlEscaped(), tr("Online Help..."), site.toHtmlEscaped(),
-                 site.toHtmlEscaped());
+    const QString text = QStringLiteral("<h3>%1</h3>Build %2<p>")
+                             .arg(title.toHtmlEscaped(), ProgramIdentity::version()) +
+                         tr("Copyright %1 Corvexa, LLC.")
+                             .arg(QDate::currentDate().toString(QStringLiteral("yyyy"))) +
+                         QStringLiteral("<hr><a href=\"%1\">%2</a><br><a href=\"%3\">%4</a>")
+                             .arg(help.toHtmlEscaped(), tr("Online Help..."), site.toHtmlEscaped(),
+                                  site.toHtmlEscaped());
     QMessageBox::about(this, tr("About %1").arg(title), text);
 }
 

@@ -12,7 +12,7 @@
 namespace {
 // Durations beyond this many seconds (about 30 million years) are shown as this many; it keeps
 // the conversion to an integer defined for any value a file may hold.
-constexpr double kLongestDuration = 1e15;
+constexpr double LongestDuration = 1e15;
 
 // Orders date-times with the invalid ones first, so that sorting has a strict weak order.
 bool timeLess(const QDateTime &a, const QDateTime &b)
@@ -105,7 +105,7 @@ QString CWorkoutTableModel::durationText(double seconds)
 {
     if (std::isnan(seconds))
         return QStringLiteral("--:--:--");
-    const qint64 s = qint64(std::clamp(seconds, -kLongestDuration, kLongestDuration));
+    const qint64 s = qint64(std::clamp(seconds, -LongestDuration, LongestDuration));
     if (s == -1)
         return QStringLiteral("--:--:--");
     const qint64 h = s / 3600;

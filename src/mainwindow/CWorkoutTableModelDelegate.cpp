@@ -11,11 +11,11 @@
 #include <QPlainTextEdit>
 
 namespace {
-constexpr int kDaysBack = 3660;
-constexpr int kDaysAhead = 730;
+constexpr int DaysBack = 3660;
+constexpr int DaysAhead = 730;
 // The date editor remembers the value it was opened with, so that leaving it untouched writes
 // nothing back (its range and precision would otherwise change old or exact times).
-const char kOpenedWith[] = "openedWith";
+const char OpenedWith[] = "openedWith";
 
 // The date-time in a time spec the editor keeps: UTC or local time.
 QDateTime forEditor(const QDateTime &time)
@@ -140,7 +140,7 @@ QWidget *CWorkoutTableModelDelegate::createEditor(QWidget *parent,
     case CWorkoutTableModel::ColumnTime: {
         auto *edit = new QDateTimeEdit(parent);
         const QDate today = QDate::currentDate();
-        edit->setDateRange(today.addDays(-kDaysBack), today.addDays(kDaysAhead));
+        edit->setDateRange(today.addDays(-DaysBack), today.addDays(DaysAhead));
         return edit;
     }
     case CWorkoutTableModel::ColumnComment: {
@@ -179,7 +179,7 @@ void CWorkoutTableModelDelegate::setEditorData(QWidget *editor, const QModelInde
             edit->setMaximumDate(qMax(edit->maximumDate(), time.date()));
             edit->setDateTime(time);
         }
-        edit->setProperty(kOpenedWith, edit->dateTime());
+        edit->setProperty(OpenedWith, edit->dateTime());
     } else if (auto *text = qobject_cast<QPlainTextEdit *>(editor)) {
         text->setPlainText(index.data(Qt::DisplayRole).toString());
     } else {
@@ -199,7 +199,7 @@ void CWorkoutTableModelDelegate::setModelData(QWidget *editor, QAbstractItemMode
         else
             model->setData(index, combo->currentText(), Qt::EditRole);
     } else if (auto *edit = qobject_cast<QDateTimeEdit *>(editor)) {
-        if (edit->dateTime() != edit->property(kOpenedWith).toDateTime())
+        if (edit->dateTime() != edit->property(OpenedWith).toDateTime())
             model->setData(index, edit->dateTime(), Qt::EditRole);
     } else if (auto *text = qobject_cast<QPlainTextEdit *>(editor)) {
         model->setData(index, text->toPlainText(), Qt::EditRole);

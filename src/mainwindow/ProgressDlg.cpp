@@ -6,8 +6,8 @@
 #include <cmath>
 
 namespace {
-const QString kErrorMarker = QStringLiteral("Error:");
-constexpr double kLargestPercent = 1e6;
+const QString ErrorMarker = QStringLiteral("Error:");
+constexpr double LargestPercent = 1e6;
 } // namespace
 
 ProgressDlg::ProgressDlg(QWidget *parent)
@@ -24,12 +24,12 @@ void ProgressDlg::reportProgress(QObject *context, const QString &message, const
     auto *dialog = qobject_cast<ProgressDlg *>(context);
     if (!dialog)
         return;
-    const bool isError = message.contains(kErrorMarker);
+    const bool isError = message.contains(ErrorMarker);
     if (!message.isEmpty() && !isError)
         dialog->setLabelText(message);
     // A percent that is no number or far out of range (a division by a zero count, say) moves
     // nothing; converting it to int would be undefined.
-    if (std::isfinite(percent) && std::abs(percent) < kLargestPercent) {
+    if (std::isfinite(percent) && std::abs(percent) < LargestPercent) {
         const int value = qRound(percent);
         if (value >= 0 && value <= 100)
             dialog->setValue(value);

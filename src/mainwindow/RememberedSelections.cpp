@@ -3,10 +3,10 @@
 #include "ApplicationDatabase.h"
 
 namespace {
-const QString kMainSection = QStringLiteral("MAIN");
-const QString kUserKey = QStringLiteral("user");
-const QString kDeviceKey = QStringLiteral("device");
-const QString kPortKey = QStringLiteral("port");
+const QString MainSection = QStringLiteral("MAIN");
+const QString UserKey = QStringLiteral("user");
+const QString DeviceKey = QStringLiteral("device");
+const QString PortKey = QStringLiteral("port");
 
 std::optional<int> storedIndex(const ApplicationDatabase::Settings &settings, const QString &key)
 {
@@ -26,24 +26,24 @@ RememberedSelections::RememberedSelections(ApplicationDatabase &database)
 RememberedSelections::Indexes RememberedSelections::indexes() const
 {
     ApplicationDatabase::Settings main;
-    m_database.loadSettings(kMainSection, main);
-    return {storedIndex(main, kUserKey), storedIndex(main, kDeviceKey)};
+    m_database.loadSettings(MainSection, main);
+    return {storedIndex(main, UserKey), storedIndex(main, DeviceKey)};
 }
 
 std::optional<QString> RememberedSelections::port(const QString &device) const
 {
     ApplicationDatabase::Settings section;
     m_database.loadSettings(device, section);
-    if (!section.contains(kPortKey))
+    if (!section.contains(PortKey))
         return std::nullopt;
-    return section.value(kPortKey);
+    return section.value(PortKey);
 }
 
 void RememberedSelections::store(int userIndex, int deviceIndex, const QString &device,
                                  const QString &port)
 {
-    m_database.saveSettings(kMainSection, {{kUserKey, QString::number(userIndex)},
-                                           {kDeviceKey, QString::number(deviceIndex)}});
+    m_database.saveSettings(MainSection, {{UserKey, QString::number(userIndex)},
+                                          {DeviceKey, QString::number(deviceIndex)}});
     if (!port.isEmpty() && !device.isEmpty())
-        m_database.saveSettings(device, {{kPortKey, port}});
+        m_database.saveSettings(device, {{PortKey, port}});
 }

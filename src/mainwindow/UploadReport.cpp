@@ -3,7 +3,7 @@
 
 namespace {
 // Widens the box so that the details button and the error list have room.
-constexpr int kErrorPadding = 55;
+constexpr int ErrorPadding = 55;
 } // namespace
 
 UploadReport UploadReport::forRun(int saved, int total, const QStringList &errors)
@@ -17,7 +17,7 @@ UploadReport UploadReport::forRun(int saved, int total, const QStringList &error
         report.text = tr("%1\n\nThere were errors while uploading. See details for more "
                          "information.")
                           .arg(report.text) +
-                      QString(kErrorPadding, QLatin1Char(' '));
+                      QString(ErrorPadding, QLatin1Char(' '));
         report.details = errors.join(QLatin1Char('\n'));
     }
     return report;

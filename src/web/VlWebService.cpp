@@ -122,8 +122,8 @@ QString VlWebService::serviceHost(const QString &brandingHost)
     if (configured.isEmpty())
         return brandingHost.trimmed();
     if (!authorityUrl(configured).isValid()) {
-        qCWarning(lcWebService) << "Ignoring the setting network/host with the value"
-                                << configured << "(expected host or host:port)";
+        qCWarning(lcWebService) << "Ignoring the setting network/host with the value" << configured
+                                << "(expected host or host:port)";
         return brandingHost.trimmed();
     }
     return configured;

@@ -1,14 +1,14 @@
 // Tests of the account dialogs against the local web service and a real "application.dat": what
 // the account dialog accepts and refuses, and adding, editing and deleting accounts in "Manage
 // User Accounts" down to the file, with the account folders that follow a new name.
-#include "TestFiles.h"
 #include "AccountFolders.h"
 #include "AccountTestSupport.h"
-#include "ProgramIdentity.h"
 #include "CUserCredsDlg.h"
 #include "ModalAnswerer.h"
+#include "ProgramIdentity.h"
 #include "SafeFolderName.h"
 #include "SimWebService.h"
+#include "TestFiles.h"
 #include "UserCreds.h"
 #include "UsersDlg.h"
 #include "VLAppContext.h"
@@ -44,7 +44,6 @@ namespace {
 const QString CredsTitle = QStringLiteral("Test Online Account");
 const QString WrongPassword =
     QStringLiteral("Username/Password could not be authenticated. Wrong password?");
-
 
 // Fills the account dialog that the handler gets and presses one of its buttons.
 ModalAnswerer::Handler fillCreds(const QString &name, const QString &password,

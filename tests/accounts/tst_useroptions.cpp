@@ -1,8 +1,8 @@
 // Tests of the save options form and the "Options" dialog: what they show from the settings
 // store, which AXO editions they offer, and what they write back.
 #include "AccountTestSupport.h"
-#include "ProgramIdentity.h"
 #include "COptionsDlg.h"
+#include "ProgramIdentity.h"
 #include "UserOptions.h"
 #include "VLAppContext.h"
 

@@ -1,6 +1,6 @@
 // Tests of ApplicationDatabase against the real SQLite driver on files in temporary folders.
-#include "TestFiles.h"
 #include "ApplicationDatabase.h"
+#include "TestFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -47,8 +47,6 @@ QString dbPath(const QTemporaryDir &dir)
 {
     return dir.filePath(ApplicationDatabase::fileName());
 }
-
-
 
 // Runs statements on a file through a connection of the test's own, as another program would.
 bool rawSql(const QString &path, const QStringList &statements)

@@ -1,11 +1,11 @@
 // Tests of the "Initial Setup" wizard and the first start it leads, against the local web
 // service: its pages, the credentials check, and what the first run leaves in the data folder.
 #include "AccountTestSupport.h"
-#include "ProgramIdentity.h"
 #include "AppSetupWizard.h"
 #include "FirstRunSetup.h"
 #include "FirstRunWizardSetup.h"
 #include "ModalAnswerer.h"
+#include "ProgramIdentity.h"
 #include "SimWebService.h"
 #include "UserCreds.h"
 #include "UserOptions.h"

@@ -6,13 +6,13 @@
 #include <QtTest>
 
 namespace {
-const RawFileType kType{21, 0};
+const RawFileType Type{21, 0};
 
 QByteArray serialized(const std::vector<CPacket> &packets)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    if (!CPacket::SerializePackets(&buffer, packets, kType))
+    if (!CPacket::SerializePackets(&buffer, packets, Type))
         return QByteArray();
     return buffer.data();
 }
@@ -72,7 +72,7 @@ void TestPackets::roundTrip()
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     std::vector<CPacket> read;
-    QVERIFY(CPacket::DeserializePackets(&buffer, read, kType));
+    QVERIFY(CPacket::DeserializePackets(&buffer, read, Type));
     QVERIFY(read == samplePackets());
 }
 
@@ -104,7 +104,7 @@ void TestPackets::refusesDamagedFiles()
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     std::vector<CPacket> read{CPacket(9, QByteArray("left over"))};
-    QVERIFY(!CPacket::DeserializePackets(&buffer, read, kType));
+    QVERIFY(!CPacket::DeserializePackets(&buffer, read, Type));
     QVERIFY(read.empty());
 }
 

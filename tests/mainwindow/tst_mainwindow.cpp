@@ -1,7 +1,6 @@
 // The main window built from the real branding plug-in, the real sdxbrowse plug-in and the test
 // device plug-in, all loaded by the real plug-in loader.
 #include "CMainWindowImpl.h"
-#include "ProgramIdentity.h"
 #include "COptionsDlg.h"
 #include "CSdxWorkout.h"
 #include "CUserCredsDlg.h"
@@ -10,15 +9,16 @@
 #include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "PluginLoader.h"
+#include "ProgramIdentity.h"
 #include "ProgressDlg.h"
 #include "SdxWriter.h"
 #include "SimWebService.h"
 #include "Startup.h"
 #include "TestDeviceScript.h"
-#include "WidgetLookup.h"
 #include "USBDeviceChangeNotifier.h"
 #include "UsersDlg.h"
 #include "VLAppContext.h"
+#include "WidgetLookup.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -40,11 +40,11 @@
 using namespace testsupport;
 
 namespace {
-const QString kUnit = QStringLiteral("Testing Unit");
-const QString kPlain = QStringLiteral("Testing Plain");
-const QString kSdx = QStringLiteral("Velantro SDX");
-const QString kAddEdit = QStringLiteral("Add/Edit...");
-const QString kNoAccount =
+const QString UnitName = QStringLiteral("Testing Unit");
+const QString PlainName = QStringLiteral("Testing Plain");
+const QString Sdx = QStringLiteral("Velantro SDX");
+const QString AddEdit = QStringLiteral("Add/Edit...");
+const QString NoAccount =
     QStringLiteral("No account|Please choose an account from the dropdown on the toolbar, or add "
                    "one with \"Add/Edit...\".");
 
@@ -168,10 +168,11 @@ private:
 void TestMainWindow::initTestCase()
 {
     QString error;
-    QVERIFY2(m_fixture.loadPlugins({QStringLiteral("sdxbrowse.so"),
-                                    QStringLiteral(LOGBRIDGE_MAINWINDOW_PLUGIN_DIR "/testdevice.so")},
-                                   &error),
-             qPrintable(error));
+    QVERIFY2(
+        m_fixture.loadPlugins({QStringLiteral("sdxbrowse.so"),
+                               QStringLiteral(LOGBRIDGE_MAINWINDOW_PLUGIN_DIR "/testdevice.so")},
+                              &error),
+        qPrintable(error));
     m_control = qobject_cast<ITestDeviceControl *>(m_fixture.plugin(1));
     QVERIFY(m_control);
 }
@@ -199,7 +200,7 @@ void TestMainWindow::cleanup()
 
 bool TestMainWindow::chooseUnit(CMainWindowImpl &window, const QString &port)
 {
-    return choose(child<QComboBox>(window, "cbDevice"), kUnit) &&
+    return choose(child<QComboBox>(window, "cbDevice"), UnitName) &&
            choose(child<QComboBox>(window, "cbDevicePort"), port);
 }
 
@@ -321,7 +322,7 @@ void TestMainWindow::firstStart()
     QVERIFY(QDir(dataFolder() + QStringLiteral("/saved")).exists());
 
     auto *user = child<QComboBox>(window, "cbUser");
-    QCOMPARE(itemTexts(user), (QStringList{QStringLiteral("unknown"), kAddEdit}));
+    QCOMPARE(itemTexts(user), (QStringList{QStringLiteral("unknown"), AddEdit}));
     QCOMPARE(user->currentText(), QStringLiteral("unknown"));
     QVERIFY(m_fixture.context().currentUserId() > 0);
     // The wizard's options page stored its choices.
@@ -349,7 +350,7 @@ void TestMainWindow::showsBrandingAndTheDeviceBox()
     QCOMPARE(child<QLabel>(window, "lblQueuedFiles")->text(), QStringLiteral("Queued files: 2"));
 
     auto *device = child<QComboBox>(window, "cbDevice");
-    QVERIFY(choose(device, kSdx));
+    QVERIFY(choose(device, Sdx));
     auto *port = child<QComboBox>(window, "cbDevicePort");
     QCOMPARE(port->currentText(), QStringLiteral("Workouts"));
     QVERIFY(port->isEnabled());
@@ -369,7 +370,7 @@ void TestMainWindow::showsBrandingAndTheDeviceBox()
     QStringList names;
     for (int index = 0; index < device->count(); ++index)
         names.append(device->itemText(index));
-    QCOMPARE(names, (QStringList{kPlain, kUnit, kSdx}));
+    QCOMPARE(names, (QStringList{PlainName, UnitName, Sdx}));
 
     // The hint sits in the empty table and leaves with the first workout.
     auto *hint = child<QTableView>(window, "tvQueued")->viewport()->findChild<QLabel *>();
@@ -382,7 +383,7 @@ void TestMainWindow::remembersSelections()
     {
         CMainWindowImpl window;
         auto *device = child<QComboBox>(window, "cbDevice");
-        QVERIFY(choose(device, kSdx));
+        QVERIFY(choose(device, Sdx));
         QVERIFY(chooseUnit(window, QStringLiteral("Port B")));
         window.close();
     }
@@ -391,10 +392,10 @@ void TestMainWindow::remembersSelections()
     QCOMPARE(main.value(QStringLiteral("user")), QStringLiteral("0"));
     QCOMPARE(main.value(QStringLiteral("device")), QStringLiteral("1"));
     ApplicationDatabase::Settings sdx;
-    m_fixture.context().database().loadSettings(kSdx, sdx);
+    m_fixture.context().database().loadSettings(Sdx, sdx);
     QCOMPARE(sdx.value(QStringLiteral("port")), QStringLiteral("Workouts"));
     ApplicationDatabase::Settings unit;
-    m_fixture.context().database().loadSettings(kUnit, unit);
+    m_fixture.context().database().loadSettings(UnitName, unit);
     QCOMPARE(unit.value(QStringLiteral("port")), QStringLiteral("Port B"));
 
     // A stored user index past the end leaves "Add/Edit..." current and no account chosen:
@@ -405,12 +406,12 @@ void TestMainWindow::remembersSelections()
     m_fixture.restartContext(false);
     script().workouts = {ScriptedWorkoutSpec()};
     CMainWindowImpl again;
-    QCOMPARE(child<QComboBox>(again, "cbDevice")->currentText(), kUnit);
+    QCOMPARE(child<QComboBox>(again, "cbDevice")->currentText(), UnitName);
     QCOMPARE(child<QComboBox>(again, "cbDevicePort")->currentText(), QStringLiteral("Port B"));
-    QCOMPARE(child<QComboBox>(again, "cbUser")->currentText(), kAddEdit);
+    QCOMPARE(child<QComboBox>(again, "cbUser")->currentText(), AddEdit);
     QCOMPARE(m_fixture.context().currentUserId(), 0);
     child<QPushButton>(again, "btnDeviceDownload")->click();
-    QCOMPARE(driver().titlesAndTexts(), QStringList{kNoAccount});
+    QCOMPARE(driver().titlesAndTexts(), QStringList{NoAccount});
     QVERIFY(script().calls.isEmpty());
     QCOMPARE(child<QTableView>(again, "tvQueued")->model()->rowCount(), 0);
     QVERIFY(driver().wizards.isEmpty());
@@ -504,17 +505,18 @@ void TestMainWindow::accountsDialogRefillsTheUserBox()
 
     CMainWindowImpl window;
     auto *user = child<QComboBox>(window, "cbUser");
-    QCOMPARE(itemTexts(user), (QStringList{QStringLiteral("unknown"), kAddEdit}));
+    QCOMPARE(itemTexts(user), (QStringList{QStringLiteral("unknown"), AddEdit}));
     const int unknownId = m_fixture.context().currentUserId();
 
     // "Add/Edit..." opens the dialog on the chosen account; the account added there is chosen.
     user->setCurrentIndex(1);
     QCOMPARE(shownRows, QList<int>{0});
     QCOMPARE(itemTexts(user),
-             (QStringList{QStringLiteral("unknown"), QStringLiteral("bob"), kAddEdit}));
+             (QStringList{QStringLiteral("unknown"), QStringLiteral("bob"), AddEdit}));
     QCOMPARE(user->currentText(), QStringLiteral("bob"));
     QVERIFY(m_fixture.context().currentUserId() > unknownId);
-    QCOMPARE(m_fixture.context().database().userPassword(QStringLiteral("bob")), QStringLiteral("pw-bob"));
+    QCOMPARE(m_fixture.context().database().userPassword(QStringLiteral("bob")),
+             QStringLiteral("pw-bob"));
     QVERIFY(driver().boxes.isEmpty());
 
     // Downloads go to the chosen account.
@@ -635,7 +637,7 @@ void TestMainWindow::controlEnabling()
     script().canUpdate = canUpdate;
 
     CMainWindowImpl window;
-    QVERIFY(choose(child<QComboBox>(window, "cbDevice"), kUnit));
+    QVERIFY(choose(child<QComboBox>(window, "cbDevice"), UnitName));
     QStringList seen;
     for (const char *name :
          {"cbDevicePort", "btnDeviceConfig", "btnDeviceClear", "btnDeviceDownload"}) {
@@ -662,11 +664,11 @@ void TestMainWindow::captionsFollowThePlugin()
     auto *device = child<QComboBox>(window, "cbDevice");
     auto *caption = child<QLabel>(window, "lblDevicePort");
     auto *download = child<QPushButton>(window, "btnDeviceDownload");
-    QVERIFY(choose(device, kUnit));
+    QVERIFY(choose(device, UnitName));
     QCOMPARE(caption->text(), QStringLiteral("Cradle:"));
     QCOMPARE(download->text(), QStringLiteral("Fetch Rides"));
     QCOMPARE(m_fixture.context().currentDeviceId(), 41);
-    QVERIFY(choose(device, kPlain));
+    QVERIFY(choose(device, PlainName));
     QCOMPARE(caption->text(), QStringLiteral("Port:"));
     QCOMPARE(download->text(), QStringLiteral("Download"));
     QCOMPARE(m_fixture.context().currentDeviceId(), 42);
@@ -683,7 +685,7 @@ void TestMainWindow::usbChangeRefreshesThePorts()
     // Unplugged: nothing to choose, and the port used last is still remembered.
     script().ports.clear();
     emit notifier->onUSBDeviceChange();
-    QCOMPARE(child<QComboBox>(window, "cbDevice")->currentText(), kUnit);
+    QCOMPARE(child<QComboBox>(window, "cbDevice")->currentText(), UnitName);
     QVERIFY(!port->isEnabled());
     QCOMPARE(port->currentText(), QStringLiteral("Click to Refresh"));
     QVERIFY(!child<QPushButton>(window, "btnDeviceDownload")->isEnabled());
@@ -692,7 +694,7 @@ void TestMainWindow::usbChangeRefreshesThePorts()
     script().ports =
         QStringList{QStringLiteral("Port A"), QStringLiteral("Port B"), QStringLiteral("Port C")};
     emit notifier->onUSBDeviceChange();
-    QCOMPARE(child<QComboBox>(window, "cbDevice")->currentText(), kUnit);
+    QCOMPARE(child<QComboBox>(window, "cbDevice")->currentText(), UnitName);
     QCOMPARE(port->count(), 3);
     QCOMPARE(port->currentText(), QStringLiteral("Port B"));
     QVERIFY(child<QPushButton>(window, "btnDeviceDownload")->isEnabled());
@@ -1164,7 +1166,7 @@ void TestMainWindow::closeAsksWhenWorkoutsWait()
     QCOMPARE(driver().titlesAndTexts(),
              repeated(QStringLiteral("Confirm|Close without saving workouts?"), 2));
     ApplicationDatabase::Settings unit;
-    m_fixture.context().database().loadSettings(kUnit, unit);
+    m_fixture.context().database().loadSettings(UnitName, unit);
     QCOMPARE(unit.value(QStringLiteral("port")), QStringLiteral("Port B"));
 }
 
@@ -1180,9 +1182,10 @@ void TestMainWindow::aboutBoxAndAddresses()
     child<QPushButton>(window, "btnLoginVL")->click();
     for (const char *scheme : {"file", "https", "http"})
         QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
-    QCOMPARE(recorder.opened,
-             (QList<QUrl>{QUrl::fromLocalFile(dataFolder()), QUrl(m_fixture.branding()->helpAddress),
-                          QUrl(m_fixture.branding()->devicesAddress), QUrl(m_fixture.branding()->webSiteAddress)}));
+    QCOMPARE(recorder.opened, (QList<QUrl>{QUrl::fromLocalFile(dataFolder()),
+                                           QUrl(m_fixture.branding()->helpAddress),
+                                           QUrl(m_fixture.branding()->devicesAddress),
+                                           QUrl(m_fixture.branding()->webSiteAddress)}));
 
     child<QAction>(window, "actionAbout")->trigger();
     QCOMPARE(driver().boxes.size(), 1);
@@ -1191,9 +1194,10 @@ void TestMainWindow::aboutBoxAndAddresses()
     QVERIFY2(about.text.startsWith(QStringLiteral("<h3>Logbridge</h3>Build 3.0.93.14<p>")),
              qPrintable(about.text));
     QVERIFY(about.text.contains(QDate::currentDate().toString(QStringLiteral("yyyy"))));
+    QVERIFY(about.text.contains(QStringLiteral("<a href=\"%1\">Online Help...</a>")
+                                    .arg(m_fixture.branding()->helpAddress)));
     QVERIFY(about.text.contains(
-        QStringLiteral("<a href=\"%1\">Online Help...</a>").arg(m_fixture.branding()->helpAddress)));
-    QVERIFY(about.text.contains(QStringLiteral("href=\"%1\"").arg(m_fixture.branding()->webSiteAddress)));
+        QStringLiteral("href=\"%1\"").arg(m_fixture.branding()->webSiteAddress)));
 }
 
 void TestMainWindow::sdxFilesFromDisk()
@@ -1226,7 +1230,7 @@ void TestMainWindow::sdxFilesFromDisk()
     CMainWindowImpl window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(choose(child<QComboBox>(window, "cbDevice"), kSdx));
+    QVERIFY(choose(child<QComboBox>(window, "cbDevice"), Sdx));
     auto *open = child<QPushButton>(window, "btnDeviceDownload");
     QCOMPARE(open->text(), QStringLiteral("Open Files"));
     open->click();

@@ -1,7 +1,5 @@
 // Saving, uploading, merging and drop import through the real main window, the real sdxbrowse
 // plug-in, the test device plug-in, the local web service and a fake AXO application.
-#include "TestFiles.h"
-#include "ProgramIdentity.h"
 #include "CMainWindowImpl.h"
 #include "CQueueUploadWorker.h"
 #include "CSdxWorkout.h"
@@ -12,14 +10,16 @@
 #include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "PluginLoader.h"
+#include "ProgramIdentity.h"
 #include "ProgressDlg.h"
 #include "SdxParser.h"
 #include "SdxWriter.h"
 #include "SimWebService.h"
 #include "Startup.h"
 #include "TestDeviceScript.h"
-#include "WidgetLookup.h"
+#include "TestFiles.h"
 #include "VLAppContext.h"
+#include "WidgetLookup.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -43,14 +43,14 @@ using testsupport::writeFile;
 using namespace testsupport;
 
 namespace {
-const QString kAccount = QStringLiteral("ann");
-const QString kPassword = QStringLiteral("pw-ann");
-const QString kUnit = QStringLiteral("Testing Unit");
-const QString kUploading = QStringLiteral("Uploading");
-const QString kErrorsNote =
+const QString AccountName = QStringLiteral("ann");
+const QString AccountPassword = QStringLiteral("pw-ann");
+const QString UnitName = QStringLiteral("Testing Unit");
+const QString UploadingTitle = QStringLiteral("Uploading");
+const QString ErrorsNote =
     QStringLiteral("\n\nThere were errors while uploading. See details for more information.") +
     QString(55, QLatin1Char(' '));
-constexpr int kRunTimeoutMs = 30000;
+constexpr int RunTimeoutMs = 30000;
 
 QDateTime utc(int day, int hour, int minute = 0)
 {
@@ -94,8 +94,6 @@ bool writeSdx(const QString &path, const QList<Ride> &rides)
     return file.open(QIODevice::WriteOnly) &&
            SdxWriter().write(&file, written, QStringLiteral("Logbridge 3.0.93.14"));
 }
-
-
 
 bool gzipFile(const QString &source, const QString &target)
 {
@@ -179,7 +177,8 @@ private:
     TestDeviceScript &script() { return m_control->script(); }
     // The data folder with its database and one account, as an earlier start left them; the
     // account "unknown" is what a first start without credentials leaves.
-    void prepareDataFolder(const QString &account = kAccount, const QString &password = kPassword);
+    void prepareDataFolder(const QString &account = AccountName,
+                           const QString &password = AccountPassword);
     QAbstractItemModel *queue(const CMainWindowImpl &window) const
     {
         return child<QTableView>(window, "tvQueued")->model();
@@ -202,10 +201,11 @@ void TestSaveImport::initTestCase()
     QVERIFY(m_temp.isValid());
     qputenv("TMPDIR", QFile::encodeName(m_temp.path()));
     QString error;
-    QVERIFY2(m_fixture.loadPlugins({QStringLiteral("sdxbrowse.so"),
-                                    QStringLiteral(LOGBRIDGE_MAINWINDOW_PLUGIN_DIR "/testdevice.so")},
-                                   &error),
-             qPrintable(error));
+    QVERIFY2(
+        m_fixture.loadPlugins({QStringLiteral("sdxbrowse.so"),
+                               QStringLiteral(LOGBRIDGE_MAINWINDOW_PLUGIN_DIR "/testdevice.so")},
+                              &error),
+        qPrintable(error));
     m_control = qobject_cast<ITestDeviceControl *>(m_fixture.plugin(1));
     QVERIFY(m_control);
 }
@@ -215,7 +215,7 @@ void TestSaveImport::init()
     QVERIFY(m_fixture.startTest());
     QSettings settings;
     m_service = std::make_unique<SimWebService>();
-    m_service->addAccount(kAccount, kPassword);
+    m_service->addAccount(AccountName, AccountPassword);
     QVERIFY(m_service->start());
     settings.setValue(QStringLiteral("network/host"), m_service->hostAndPort());
     settings.setValue(QStringLiteral("network/usessl"), false);
@@ -248,7 +248,7 @@ bool TestSaveImport::saveAndWait(CMainWindowImpl &window)
     if (!save->isEnabled())
         return false;
     save->click();
-    return QTest::qWaitFor([&window] { return !window.isUploading(); }, kRunTimeoutMs);
+    return QTest::qWaitFor([&window] { return !window.isUploading(); }, RunTimeoutMs);
 }
 
 void TestSaveImport::dropImport_data()
@@ -370,7 +370,7 @@ void TestSaveImport::dropWithoutAnAccountIsRefused()
     // A stored user index past the last account leaves "Add/Edit..." current.
     prepareDataFolder();
     m_fixture.context().database().saveSettings(QStringLiteral("MAIN"),
-                                       {{QStringLiteral("user"), QStringLiteral("3")}});
+                                                {{QStringLiteral("user"), QStringLiteral("3")}});
     const QString path = homePath(QStringLiteral("unit.tdx"));
     QVERIFY(writeFile(path, "from the unit\n"));
     CMainWindowImpl window;
@@ -385,12 +385,12 @@ void TestSaveImport::dropWithoutAnAccountIsRefused()
 
     // With an account chosen the same drop is taken.
     auto *user = child<QComboBox>(window, "cbUser");
-    user->setCurrentIndex(user->findText(kAccount));
-    QCOMPARE(user->currentText(), kAccount);
+    user->setCurrentIndex(user->findText(AccountName));
+    QCOMPARE(user->currentText(), AccountName);
     QVERIFY(dragAndDrop(window, {path}));
     QCOMPARE(queue(window)->rowCount(), 1);
     QCOMPARE(queue(window)->index(0, CWorkoutTableModel::ColumnUsername).data().toString(),
-             kAccount);
+             AccountName);
 }
 
 void TestSaveImport::confirmation_data()
@@ -463,7 +463,7 @@ void TestSaveImport::savesEachDestination()
     QVERIFY(axo.start());
 
     CMainWindowImpl window;
-    QCOMPARE(child<QComboBox>(window, "cbUser")->currentText(), kAccount);
+    QCOMPARE(child<QComboBox>(window, "cbUser")->currentText(), AccountName);
     QVERIFY(dropRides(window,
                       {{utc(1, 6), 600, QString(), QStringLiteral("to disk")},
                        {utc(1, 7), 700, QString(), QStringLiteral("to the web")},
@@ -478,8 +478,9 @@ void TestSaveImport::savesEachDestination()
                   Qt::CheckStateRole);
     QVERIFY(saveAndWait(window));
 
-    QCOMPARE(driver().titlesAndTexts(),
-             QStringList{kUploading + QStringLiteral("|Finished saving 1 of 1 queued workouts.")});
+    QCOMPARE(
+        driver().titlesAndTexts(),
+        QStringList{UploadingTitle + QStringLiteral("|Finished saving 1 of 1 queued workouts.")});
     QCOMPARE(driver().boxes.first().details, QString());
     // The unchecked row stays; the others left the queue.
     QCOMPARE(rows->rowCount(), 1);
@@ -493,7 +494,7 @@ void TestSaveImport::savesEachDestination()
     QVERIFY(QDir(dataPath(QStringLiteral("queued/ann"))).isEmpty());
     QCOMPARE(m_service->uploads().size(), 1);
     const SimWebService::Upload upload = m_service->uploads().first();
-    QCOMPARE(upload.user, kAccount);
+    QCOMPARE(upload.user, AccountName);
     QVERIFY(upload.validGzip);
     QCOMPARE(upload.inflated, readFile(saved.value(QStringLiteral("to the web"))));
 
@@ -522,7 +523,7 @@ void TestSaveImport::uploadOutcomes_data()
 
     const int none = int(SimWebService::Fault::None);
     const QString accepted = QStringLiteral("Finished saving 1 of 1 queued workouts.");
-    const QString refused = QStringLiteral("Finished saving 0 of 1 queued workouts.") + kErrorsNote;
+    const QString refused = QStringLiteral("Finished saving 0 of 1 queued workouts.") + ErrorsNote;
     QTest::newRow("accepted") << none << none << QStringLiteral("saved") << accepted << QString();
     QTest::newRow("answered false")
         << none << int(SimWebService::Fault::Reject) << QStringLiteral("saved") << refused
@@ -558,7 +559,7 @@ void TestSaveImport::uploadOutcomes()
     const QMap<QString, QString> files = filesByComment(dataPath(folder + QStringLiteral("/ann")));
     QCOMPARE(files.keys(), QStringList{QStringLiteral("tempo")});
     QCOMPARE(driver().boxes.size(), 1);
-    QCOMPARE(driver().boxes.first().title, kUploading);
+    QCOMPARE(driver().boxes.first().title, UploadingTitle);
     QCOMPARE(driver().boxes.first().text, text);
     QCOMPARE(driver().boxes.first().icon,
              details.isEmpty() ? QMessageBox::Information : QMessageBox::Warning);
@@ -599,9 +600,10 @@ void TestSaveImport::uploadQueuedFilesFollowsTheCount()
     QVERIFY(window.isUploading());
     // A second request while the run goes on is ignored.
     upload->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(!window.isUploading(), kRunTimeoutMs);
-    QCOMPARE(driver().titlesAndTexts(),
-             QStringList{kUploading + QStringLiteral("|Finished saving 2 of 2 queued workouts.")});
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isUploading(), RunTimeoutMs);
+    QCOMPARE(
+        driver().titlesAndTexts(),
+        QStringList{UploadingTitle + QStringLiteral("|Finished saving 2 of 2 queued workouts.")});
     QCOMPARE(filesByComment(dataPath(QStringLiteral("saved/ann"))).size(), 2);
     QVERIFY(!upload->isEnabled());
     QCOMPARE(child<QLabel>(window, "lblQueuedFiles")->text(), QString());
@@ -622,11 +624,12 @@ void TestSaveImport::uploadsWaitingFilesAtStartUp()
 
     CMainWindowImpl window;
     QVERIFY(window.isUploading());
-    QTRY_VERIFY_WITH_TIMEOUT(!window.isUploading(), kRunTimeoutMs);
-    QCOMPARE(driver().titlesAndTexts(),
-             QStringList{kUploading + QStringLiteral("|Finished saving 1 of 1 queued workouts.")});
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isUploading(), RunTimeoutMs);
+    QCOMPARE(
+        driver().titlesAndTexts(),
+        QStringList{UploadingTitle + QStringLiteral("|Finished saving 1 of 1 queued workouts.")});
     QCOMPARE(m_service->uploads().size(), 1);
-    QCOMPARE(m_service->uploads().first().user, kAccount);
+    QCOMPARE(m_service->uploads().first().user, AccountName);
     QCOMPARE(m_service->uploads().first().inflated, bytes);
     QCOMPARE(readFile(dataPath(QStringLiteral("saved/ANN/left.sdx"))), bytes);
     QVERIFY(!QFile::exists(waiting));
@@ -644,7 +647,7 @@ void TestSaveImport::rowsTheRunCannotFileComeBack()
     prepareDataFolder(QStringLiteral("unknown"), QString());
     CMainWindowImpl window;
     auto *device = child<QComboBox>(window, "cbDevice");
-    device->setCurrentIndex(device->findText(kUnit));
+    device->setCurrentIndex(device->findText(UnitName));
     child<QPushButton>(window, "btnDeviceDownload")->click();
     QAbstractItemModel *rows = queue(window);
     QCOMPARE(rows->rowCount(), 2);
@@ -654,7 +657,7 @@ void TestSaveImport::rowsTheRunCannotFileComeBack()
     // The unwritable row is reported even though no file reached the queue.
     QCOMPARE(driver().boxes.size(), 1);
     QCOMPARE(driver().boxes.first().text,
-             QStringLiteral("Finished saving 0 of 0 queued workouts.") + kErrorsNote);
+             QStringLiteral("Finished saving 0 of 0 queued workouts.") + ErrorsNote);
     QVERIFY2(driver().boxes.first().details.startsWith(
                  QStringLiteral("Error saving workout of unknown: cannot write into ")),
              qPrintable(driver().boxes.first().details));
@@ -716,7 +719,7 @@ void TestSaveImport::finishDuringADownloadIsReportedAfterIt()
     CMainWindowImpl window;
     script().during = [&] {
         const QPointer<CQueueUploadWorker> worker = window.findChild<CQueueUploadWorker *>();
-        QTRY_VERIFY_WITH_TIMEOUT(!worker || !worker->isRunning(), kRunTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!worker || !worker->isRunning(), RunTimeoutMs);
         QTest::qWait(100);
         boxesDuringDownload = driver().boxes.size();
     };
@@ -724,12 +727,13 @@ void TestSaveImport::finishDuringADownloadIsReportedAfterIt()
                 !window.findChild<CUploadProgressDialog *>()->isVisible() &&
                 m_service->requests().size() == 1);
     auto *device = child<QComboBox>(window, "cbDevice");
-    device->setCurrentIndex(device->findText(kUnit));
+    device->setCurrentIndex(device->findText(UnitName));
     child<QPushButton>(window, "btnDeviceDownload")->click();
 
     QCOMPARE(boxesDuringDownload, 0);
-    QCOMPARE(driver().titlesAndTexts(),
-             QStringList{kUploading + QStringLiteral("|Finished saving 0 of 1 queued workouts.")});
+    QCOMPARE(
+        driver().titlesAndTexts(),
+        QStringList{UploadingTitle + QStringLiteral("|Finished saving 0 of 1 queued workouts.")});
     QVERIFY(QFile::exists(dataPath(QStringLiteral("queued/ann/slow.sdx"))));
     QVERIFY(!window.isUploading());
     QCOMPARE(queue(window)->rowCount(), 1);
@@ -772,7 +776,7 @@ void TestSaveImport::mergeTwoCheckedRows()
     QCOMPARE(cell(CWorkoutTableModel::ColumnDuration).toString(), QStringLiteral("00:01:30"));
     QCOMPARE(rows->index(3, CWorkoutTableModel::ColumnSelected).data(Qt::CheckStateRole),
              QVariant(int(Qt::Checked)));
-    QCOMPARE(cell(CWorkoutTableModel::ColumnUsername).toString(), kAccount);
+    QCOMPARE(cell(CWorkoutTableModel::ColumnUsername).toString(), AccountName);
 
     // Saved alone, the merged workout holds both parts' samples on one time line.
     for (int row = 0; row < 3; ++row)

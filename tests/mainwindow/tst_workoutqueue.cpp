@@ -1,7 +1,7 @@
 // The queue's table model and its delegate: columns, roles, flags, editing, sorting, pictures.
 #include "CWorkoutTableModel.h"
-#include "ProgramIdentity.h"
 #include "CWorkoutTableModelDelegate.h"
+#include "ProgramIdentity.h"
 #include "QueueEntry.h"
 #include "TestDeviceScript.h"
 

@@ -1,9 +1,9 @@
 // Tests of the AXO hand-off: the local-socket link against the fake receiver, and the whole
 // delivery (copies, start, waits, message) with short waits.
 #include "AxoDelivery.h"
-#include "ProgramIdentity.h"
 #include "AxoHandOff.h"
 #include "FakeAxoReceiver.h"
+#include "ProgramIdentity.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -46,8 +46,7 @@ bool prepareDataFolder(ApplicationDatabase &database, const QString &folder,
 {
     const QDir data(folder);
     if (!QDir().mkpath(data.filePath(QStringLiteral("queued"))) ||
-        !QDir().mkpath(data.filePath(QStringLiteral("saved"))) ||
-        !database.createDatabase(folder))
+        !QDir().mkpath(data.filePath(QStringLiteral("saved"))) || !database.createDatabase(folder))
         return false;
     for (const Account &account : accounts) {
         if (!database.setUser(account.first, account.second))

@@ -1,14 +1,14 @@
 // Tests of CQueueUploadWorker against the local web service, a real database file and real
 // folders: the filing step, the upload pass, its failures, and that no file is lost.
-#include "TestFiles.h"
-#include "ProgramIdentity.h"
 #include "ApplicationDatabase.h"
 #include "CLogbridgeWorkout.h"
 #include "CQueueUploadWorker.h"
 #include "FakeAxoReceiver.h"
+#include "ProgramIdentity.h"
 #include "SafeFolderName.h"
 #include "SaveDestination.h"
 #include "SimWebService.h"
+#include "TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -102,8 +102,6 @@ private:
     QByteArray m_bytes;
     QStringList *m_log;
 };
-
-
 
 QByteArray workoutBytes(const QString &name)
 {

@@ -1,7 +1,7 @@
 // Tests of VlWebService: its requests as they go over the wire, how it reads the answers, and
 // its transport failures, against a raw HTTP server of the test's own.
-#include "VlWebService.h"
 #include "ProgramIdentity.h"
+#include "VlWebService.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

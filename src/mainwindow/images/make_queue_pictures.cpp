@@ -12,24 +12,24 @@
 #include <functional>
 
 namespace {
-constexpr int kSize = 16;
-const QColor kDeepBlue(0x1F, 0x24, 0x7A);
-const QColor kSkyBlue(0x3A, 0x8E, 0xDB);
-const QColor kOrange(0xF2, 0x8C, 0x28);
-const QColor kGrey(0x5A, 0x5E, 0x66);
-const QColor kLightGrey(0xC8, 0xCC, 0xD2);
+constexpr int Size = 16;
+const QColor DeepBlue(0x1F, 0x24, 0x7A);
+const QColor SkyBlue(0x3A, 0x8E, 0xDB);
+const QColor Orange(0xF2, 0x8C, 0x28);
+const QColor Grey(0x5A, 0x5E, 0x66);
+const QColor LightGrey(0xC8, 0xCC, 0xD2);
 
 void drawPadlock(QPainter &p)
 {
-    p.setPen(QPen(kGrey, 1.6));
+    p.setPen(QPen(Grey, 1.6));
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(4.5, 1.5, 7, 9), 0, 180 * 16);
     p.drawLine(QPointF(4.5, 6), QPointF(4.5, 8));
     p.drawLine(QPointF(11.5, 6), QPointF(11.5, 8));
     p.setPen(Qt::NoPen);
-    p.setBrush(kGrey);
+    p.setBrush(Grey);
     p.drawRoundedRect(QRectF(2.5, 7.5, 11, 7.5), 1.5, 1.5);
-    p.setBrush(kLightGrey);
+    p.setBrush(LightGrey);
     p.drawEllipse(QRectF(7, 9.5, 2, 2));
     p.drawRect(QRectF(7.5, 11, 1, 2.2));
 }
@@ -39,9 +39,9 @@ void drawPencil(QPainter &p)
     p.translate(8, 8);
     p.rotate(-45);
     p.setPen(Qt::NoPen);
-    p.setBrush(kOrange);
+    p.setBrush(Orange);
     p.drawRect(QRectF(-4.5, -2, 9, 4));
-    p.setBrush(kLightGrey);
+    p.setBrush(LightGrey);
     p.drawRect(QRectF(4.5, -2, 2, 4));
     p.setBrush(QColor(0xE8, 0x9A, 0xA8));
     p.drawRoundedRect(QRectF(6.5, -2, 1.8, 4), 0.8, 0.8);
@@ -57,7 +57,7 @@ void drawPencil(QPainter &p)
     lead.lineTo(-8, 0);
     lead.lineTo(-6.7, 0.75);
     lead.closeSubpath();
-    p.setBrush(kGrey);
+    p.setBrush(Grey);
     p.drawPath(lead);
 }
 
@@ -71,15 +71,15 @@ void drawDisk(QPainter &p)
     body.lineTo(1.5, 14.5);
     body.closeSubpath();
     p.setPen(Qt::NoPen);
-    p.setBrush(kDeepBlue);
+    p.setBrush(DeepBlue);
     p.drawPath(body);
-    p.setBrush(kLightGrey);
+    p.setBrush(LightGrey);
     p.drawRect(QRectF(4, 1.5, 7, 4.5));
-    p.setBrush(kDeepBlue);
+    p.setBrush(DeepBlue);
     p.drawRect(QRectF(8.5, 2.3, 1.6, 3));
     p.setBrush(Qt::white);
     p.drawRoundedRect(QRectF(3.5, 8.5, 9, 6), 0.8, 0.8);
-    p.setPen(QPen(kLightGrey, 0.8));
+    p.setPen(QPen(LightGrey, 0.8));
     p.drawLine(QPointF(5, 10.5), QPointF(11, 10.5));
     p.drawLine(QPointF(5, 12.5), QPointF(11, 12.5));
 }
@@ -88,7 +88,7 @@ void drawGlobe(QPainter &p)
 {
     const QRectF ball(1.5, 1.5, 13, 13);
     p.setPen(Qt::NoPen);
-    p.setBrush(kSkyBlue);
+    p.setBrush(SkyBlue);
     p.drawEllipse(ball);
     p.setPen(QPen(Qt::white, 1.0));
     p.setBrush(Qt::NoBrush);
@@ -97,7 +97,7 @@ void drawGlobe(QPainter &p)
     p.drawLine(QPointF(1.5, 8), QPointF(14.5, 8));
     p.drawLine(QPointF(2.8, 4.8), QPointF(13.2, 4.8));
     p.drawLine(QPointF(2.8, 11.2), QPointF(13.2, 11.2));
-    p.setPen(QPen(kDeepBlue, 1.0));
+    p.setPen(QPen(DeepBlue, 1.0));
     p.drawEllipse(ball);
 }
 
@@ -117,7 +117,7 @@ void drawEdition(QPainter &p, const QColor &tile, const QString &edition)
 
 bool save(const QDir &folder, const QString &name, const std::function<void(QPainter &)> &draw)
 {
-    QImage image(kSize, kSize, QImage::Format_ARGB32);
+    QImage image(Size, Size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
@@ -142,7 +142,7 @@ int main(int argc, char *argv[])
                        save(folder, QStringLiteral("SaveDestDisk.png"), drawDisk) &&
                        save(folder, QStringLiteral("SaveDestVl.png"), drawGlobe) &&
                        save(folder, QStringLiteral("SaveDestAxo.png"),
-                            [](QPainter &p) { drawEdition(p, kOrange, QStringLiteral("3")); }) &&
+                            [](QPainter &p) { drawEdition(p, Orange, QStringLiteral("3")); }) &&
                        save(folder, QStringLiteral("SaveDestAxo4.png"), [](QPainter &p) {
                            drawEdition(p, QColor(0x6A, 0x2C, 0x91), QStringLiteral("4"));
                        });

@@ -9,7 +9,7 @@
 
 namespace {
 // How long WaitForCancel waits for the user before it gives up.
-constexpr qint64 kCancelWaitMs = 10000;
+constexpr qint64 CancelWaitMs = 10000;
 } // namespace
 
 QString TestDevicePlugin::model(int id)
@@ -50,7 +50,7 @@ bool TestDevicePlugin::play(const QString &call, const QString &port, QObject *c
     case TestDeviceScript::WaitForCancel: {
         QElapsedTimer waited;
         waited.start();
-        while (!isCancelled(context) && waited.elapsed() < kCancelWaitMs) {
+        while (!isCancelled(context) && waited.elapsed() < CancelWaitMs) {
             progress(context, QStringLiteral("Waiting for records..."), 50);
             QThread::msleep(5);
         }

@@ -2,11 +2,11 @@
 // contract as the main program calls it: downloads from the simulated head unit through the
 // simulated D2XX library and the simulated serial ports, the raw file, its import and its
 // conversion by logbridge-convert, the gap dialog, erasing and the failures.
-#include "TestFiles.h"
-#include "ProgramIdentity.h"
 #include "HubMeterTestSupport.h"
+#include "ProgramIdentity.h"
 #include "ProgressRecorder.h"
 #include "SimulatedUnit.h"
+#include "TestFiles.h"
 #include "hubmeter/HubMeterMemory.h"
 
 #include "CLogbridgeWorkout.h"
@@ -32,8 +32,8 @@ using testsupport::readFile;
 using testsupport::writeFile;
 
 using namespace hubmeter::test;
-using testsupport::ProgressRecorder;
 using Sim::HubMeterMemory;
+using testsupport::ProgressRecorder;
 
 namespace {
 
@@ -61,8 +61,6 @@ QString planOptions(const Sim::HubMeterMemoryPlan &plan)
         .arg(plan.recordsPerRide)
         .arg(plan.pauseMinutes);
 }
-
-
 
 const CSdxWorkout *document(const CLogbridgeWorkout *workout)
 {

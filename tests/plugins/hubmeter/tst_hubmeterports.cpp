@@ -2,8 +2,8 @@
 // serial-port providers built into this test as static plug-ins, with and without the D2XX
 // library (the test is built twice, once run with the simulated library on the path).
 #include "FakeCommProviders.h"
-#include "ProgramIdentity.h"
 #include "HubMeterTestSupport.h"
+#include "ProgramIdentity.h"
 #include "ProgressRecorder.h"
 
 #include "DevicePluginInterface.h"

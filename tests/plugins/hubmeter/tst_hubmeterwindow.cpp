@@ -3,9 +3,9 @@
 // simulated head unit into queue rows, the raw file in the data folder and its import through
 // the program's file importer, the Settings button and a failed download's box.
 #include "MainWindowFixture.h"
+#include "SimulatedUnit.h"
 #include "TestFiles.h"
 #include "WidgetLookup.h"
-#include "SimulatedUnit.h"
 #include "hubmeter/HubMeterMemory.h"
 
 #include "CMainWindowImpl.h"
@@ -46,7 +46,6 @@ Sim::HubMeterMemoryPlan plan(int rides)
     result.recordsPerRide = 600;
     return result;
 }
-
 
 } // namespace
 

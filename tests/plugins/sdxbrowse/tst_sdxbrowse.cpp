@@ -1,10 +1,10 @@
 // Tests the sdxbrowse plug-in as the program sees it: loaded from the devices folder by the
 // plug-in loader, with its real file dialog driven by a timer.
 #include "CLogbridgeWorkout.h"
-#include "ProgramIdentity.h"
 #include "CSdxWorkout.h"
 #include "DevicePluginInterface.h"
 #include "PluginLoader.h"
+#include "ProgramIdentity.h"
 #include "SdxTestFiles.h"
 #include "TestFiles.h"
 
@@ -168,8 +168,7 @@ QString TestSdxBrowse::writeSdx(const QString &name, int workouts)
 {
     const QString path = m_dir.filePath(name);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    if (!testsupport::writeFile(path,
-                                 SdxTestFiles::sdxBytes(SdxTestFiles::richWorkouts(workouts))))
+    if (!testsupport::writeFile(path, SdxTestFiles::sdxBytes(SdxTestFiles::richWorkouts(workouts))))
         return QString();
     return path;
 }

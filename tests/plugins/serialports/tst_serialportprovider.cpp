@@ -1,8 +1,8 @@
 // Tests the serial-port provider plug-in, loaded through the plug-in loader, against a
 // pseudo-terminal whose master side plays the device.
 #include "ICommProvider.h"
-#include "ProgramIdentity.h"
 #include "PluginLoader.h"
+#include "ProgramIdentity.h"
 #include "PseudoTerminal.h"
 
 #include <QElapsedTimer>
