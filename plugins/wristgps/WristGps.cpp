@@ -2,19 +2,17 @@
 #include "WristGps.h"
 
 #include "CFitParser.h"
+#include "WatchLocator.h"
+#include "WatchOperations.h"
 
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcWristGps, "logbridge.wristgps", QtInfoMsg)
+#include <QDomDocument>
 
 namespace {
-// Reports an operation that needs the watch itself and returns its false result.
-bool refuse(QObject *context, ProgressCallback progress, const QString &message)
+WatchOperations operationsOf(WristGps &plugin, int id)
 {
-    qCWarning(lcWristGps).noquote() << message;
-    if (progress)
-        progress(context, message, 100);
-    return false;
+    WatchOperations operations(plugin.displayName(id));
+    operations.setVersionDocument(plugin.versionDocument);
+    return operations;
 }
 } // namespace
 
@@ -40,7 +38,7 @@ QString WristGps::model(int)
 
 QStringList WristGps::ports(int)
 {
-    return {};
+    return WatchLocator::listWatchDrives();
 }
 
 QString WristGps::portLabel(int)
@@ -58,13 +56,15 @@ QStringList WristGps::fileExtensions(int)
     return {QStringLiteral("fit")};
 }
 
-bool WristGps::download(int, const QString &, const QString &, QSqlDatabase &,
-                        QList<CLogbridgeWorkout *> &, QObject *context, ProgressCallback progress,
-                        CancelCallback, QString &)
+bool WristGps::download(int id, const QString &port, const QString &, QSqlDatabase &,
+                        QList<CLogbridgeWorkout *> &workouts, QObject *context,
+                        ProgressCallback progress, CancelCallback isCancelled, QString &)
 {
-    return refuse(context, progress,
-                  tr("Error: Reading activities off the watch is not available yet; import its "
-                     ".fit files instead."));
+    return operationsOf(*this, id).download(
+        port, workouts, context, progress, isCancelled,
+        [this, id, context](const QString &path, QList<CLogbridgeWorkout *> &found) {
+            return importFile(id, path, context, found);
+        });
 }
 
 bool WristGps::importFile(int, QString path, QObject *, QList<CLogbridgeWorkout *> &workouts)
@@ -72,20 +72,20 @@ bool WristGps::importFile(int, QString path, QObject *, QList<CLogbridgeWorkout 
     return CFitParser::ParseFitActivityFile(path, workouts);
 }
 
-bool WristGps::configure(int, const QString &, const QString &, QSqlDatabase &, QWidget *)
+bool WristGps::configure(int id, const QString &port, const QString &, QSqlDatabase &,
+                         QWidget *parent)
 {
-    return refuse(nullptr, nullptr, tr("Error: The watch settings are not available yet."));
+    return operationsOf(*this, id).configure(port, parent);
 }
 
-bool WristGps::erase(int, const QString &, QObject *context, ProgressCallback progress,
-                     CancelCallback)
+bool WristGps::erase(int id, const QString &port, QObject *context, ProgressCallback progress,
+                     CancelCallback isCancelled)
 {
-    return refuse(context, progress, tr("Error: Erasing the watch is not available yet."));
+    return operationsOf(*this, id).erase(port, context, progress, isCancelled);
 }
 
-bool WristGps::update(int, const QString &, QObject *context, ProgressCallback progress,
-                      CancelCallback)
+bool WristGps::update(int id, const QString &port, QObject *context, ProgressCallback progress,
+                      CancelCallback isCancelled)
 {
-    return refuse(context, progress,
-                  tr("Error: Updating the watch firmware is not available yet."));
+    return operationsOf(*this, id).update(port, context, progress, isCancelled);
 }

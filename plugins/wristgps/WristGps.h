@@ -1,5 +1,5 @@
-// The device plug-in of the Run Trainer 2.0 watch. It imports the watch's FIT activity files;
-// the operations that talk to the watch itself are not built yet and are refused.
+// The device plug-in of the Run Trainer 2.0 watch: its drive as port, activities opened off the
+// drive, erase, the settings dialog and the firmware update.
 #pragma once
 
 #include "DevicePluginInterface.h"
@@ -20,8 +20,7 @@ public:
     QList<int> deviceIds() override;
     QString manufacturer(int id) override;
     QString model(int id) override;
-    // No watch drives are offered until the watch link exists, so the window keeps its
-    // download button off for this device.
+    // The drives of the attached watches.
     QStringList ports(int id) override;
     QString portLabel(int id) override;
     QString downloadLabel(int id) override;
@@ -31,10 +30,15 @@ public:
                   CancelCallback isCancelled, QString &message) override;
     bool importFile(int id, QString path, QObject *context,
                     QList<CLogbridgeWorkout *> &workouts) override;
+    bool canConfigure(int) override { return true; }
     bool configure(int id, const QString &port, const QString &rawConfigFile, QSqlDatabase &db,
                    QWidget *parent) override;
+    bool canErase(int) override { return true; }
+    // The erase asks itself, naming how many activities the watch holds.
+    bool confirmErase(int) override { return false; }
     bool erase(int id, const QString &port, QObject *context, ProgressCallback progress,
                CancelCallback isCancelled) override;
+    bool canUpdate(int) override { return true; }
     bool update(int id, const QString &port, QObject *context, ProgressCallback progress,
                 CancelCallback isCancelled) override;
 };
