@@ -72,12 +72,12 @@ bool DriveFiles::replaceFile(const QString &path, const QByteArray &bytes, int p
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     if (!writeInPieces(file, bytes, pieceSize, resetOnSuccess, progress) || !file.flush() ||
-        !syncPath(file.fileName(), O_RDONLY)) {
+        ::fsync(file.handle()) != 0) {
         file.cancelWriting();
         file.commit();
         return false;
     }
-    return file.commit() && syncPath(path, O_RDONLY) && syncFolder(QFileInfo(path).absolutePath());
+    return file.commit() && syncFolder(QFileInfo(path).absolutePath());
 }
 
 bool DriveFiles::removeTree(const QString &path,

@@ -29,6 +29,20 @@ bool parseCommands(const QString &text, QSet<int> *commands)
     return true;
 }
 
+void put16(QByteArray &record, int offset, quint16 value)
+{
+    char bytes[2];
+    qToLittleEndian(value, bytes);
+    record.replace(offset, 2, bytes, 2);
+}
+
+void put32(QByteArray &record, int offset, quint32 value)
+{
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    record.replace(offset, 4, bytes, 4);
+}
+
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -80,8 +94,8 @@ QByteArray SimulatedWatch::defaultSettings()
     QByteArray record(SettingsSize, '\0');
     record[0] = 'C';
     record[1] = 'C';
-    qToLittleEndian<quint16>(0x0003, record.data() + 2); // GPS and heart rate on
-    qToLittleEndian<quint16>(1000, record.data() + 4);   // foot pod at 100 %
+    put16(record, 2, 0x0003); // GPS and heart rate on
+    put16(record, 4, 1000);   // foot pod at 100 %
     for (int screen = 0; screen < 6; ++screen) {
         record[6 + screen] = char(3);
         record[12 + screen] = char(21);
@@ -92,25 +106,25 @@ QByteArray SimulatedWatch::defaultSettings()
     }
     record[42] = char(120);
     record[43] = char(150);
-    qToLittleEndian<quint32>(335545, record.data() + 50);
-    qToLittleEndian<quint32>(260979, record.data() + 54);
-    qToLittleEndian<quint32>(160934, record.data() + 256);
-    qToLittleEndian<quint32>(300000, record.data() + 260);
+    put32(record, 50, 335545);
+    put32(record, 54, 260979);
+    put32(record, 256, 160934);
+    put32(record, 260, 300000);
     for (int timer = 0; timer < 8; ++timer) {
-        qToLittleEndian<quint32>(300000, record.data() + 514 + 4 * timer);
-        qToLittleEndian<quint32>(160934, record.data() + 546 + 4 * timer);
+        put32(record, 514 + 4 * timer, 300000);
+        put32(record, 546 + 4 * timer, 160934);
         record[726 + timer] = char(0x40);
     }
-    qToLittleEndian<quint16>(0x0001, record.data() + 1002); // 24-hour clock
+    put16(record, 1002, 0x0001); // 24-hour clock
     record[1004] = char(6);
     record[1005] = char(30);
     record[1006] = char(7);
-    qToLittleEndian<quint16>(0x00C7, record.data() + 1252); // metric units
-    qToLittleEndian<quint16>(1980, record.data() + 1254);
+    put16(record, 1252, 0x00C7); // metric units
+    put16(record, 1254, 1980);
     record[1256] = char(6);
     record[1257] = char(15);
-    qToLittleEndian<quint16>(700, record.data() + 1258);
-    qToLittleEndian<quint32>(178, record.data() + 1260);
+    put16(record, 1258, 700);
+    put32(record, 1260, 178);
     record[1264] = char(185);
     return record;
 }
