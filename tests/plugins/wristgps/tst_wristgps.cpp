@@ -1,8 +1,17 @@
-// Tests the watch plug-in through the real plug-in loader, and logbridge-convert on FIT files.
+// Tests the watch plug-in through the real plug-in loader against the simulated watch (the
+// stand-in hidapi library), and logbridge-convert on FIT files.
 #include "CLogbridgeWorkout.h"
 #include "DevicePluginInterface.h"
+#include "ModalDriver.h"
+#include "ProgressRecorder.h"
+#include "TestFiles.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QDomDocument>
+#include <QFileDialog>
+#include <QItemSelectionModel>
+#include <QTableWidget>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,17 +32,9 @@ QString fixture(const QString &name)
     return QStringLiteral(LOGBRIDGE_FIT_FIXTURES "/") + name;
 }
 
-QStringList progressMessages;
-
-void recordProgress(QObject *, const QString &message, const double &)
-{
-    progressMessages.append(message);
-}
-
-bool neverCancelled(QObject *)
-{
-    return false;
-}
+using testsupport::ProgressRecorder;
+using testsupport::readFile;
+using testsupport::writeFile;
 
 struct Run
 {
@@ -51,7 +52,10 @@ private slots:
     void initTestCase();
     void describesTheWatch();
     void importsFitFiles();
-    void refusesWatchOperations();
+    void opensPickedActivities();
+    void erasesTheWatch();
+    void updatesTheFirmware();
+    void savesTheSettings();
     void listsTheWatch();
     void convertsFitAndGzippedFit_data();
     void convertsFitAndGzippedFit();
@@ -60,15 +64,24 @@ private slots:
 private:
     Run convert(const QStringList &arguments) const;
     QString gzip(const QString &source) const;
+    QString drive(const QString &relative = QString()) const;
+    QString store(const QString &relative) const;
+    QStringList commands() const;
+    void plugIn();
 
     QString m_program;
     QTemporaryDir m_dir;
+    QTemporaryDir m_watch;
     DevicePluginInterface *m_plugin = nullptr;
 };
 
 void TestWristGps::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    // The stand-in hidapi library leads to a simulated watch whose drive is a configured root.
+    qputenv("LOGBRIDGE_SIM_WATCH_DRIVE", drive().toLocal8Bit());
+    qputenv("LOGBRIDGE_SIM_TRACE", m_watch.filePath(QStringLiteral("trace")).toLocal8Bit());
+    qputenv("LOGBRIDGE_WATCH_DRIVE_ROOTS", drive().toLocal8Bit());
     const QString bin = qEnvironmentVariable("LOGBRIDGE_BIN_DIR");
     QVERIFY2(!bin.isEmpty(), "LOGBRIDGE_BIN_DIR is not set");
     m_program = QDir(bin).filePath(QStringLiteral("logbridge-convert"));
@@ -85,11 +98,10 @@ void TestWristGps::describesTheWatch()
     QCOMPARE(m_plugin->fileExtensions(RunTrainerId), QStringList{QStringLiteral("fit")});
     QCOMPARE(m_plugin->portLabel(RunTrainerId), QStringLiteral("Browse:"));
     QCOMPARE(m_plugin->downloadLabel(RunTrainerId), QStringLiteral("Open Files"));
-    // Until the watch link exists the window offers no port, settings, erase or update.
-    QVERIFY(m_plugin->ports(RunTrainerId).isEmpty());
-    QVERIFY(!m_plugin->canConfigure(RunTrainerId));
-    QVERIFY(!m_plugin->canErase(RunTrainerId));
-    QVERIFY(!m_plugin->canUpdate(RunTrainerId));
+    QVERIFY(m_plugin->canConfigure(RunTrainerId));
+    QVERIFY(m_plugin->canErase(RunTrainerId));
+    QVERIFY(m_plugin->canUpdate(RunTrainerId));
+    QCOMPARE(m_plugin->ports(RunTrainerId), QStringList{drive()});
 }
 
 void TestWristGps::importsFitFiles()
@@ -114,30 +126,141 @@ void TestWristGps::importsFitFiles()
     QVERIFY(none.isEmpty());
 }
 
-void TestWristGps::refusesWatchOperations()
+QString TestWristGps::drive(const QString &relative) const
 {
+    return m_watch.filePath(QStringLiteral("drive")) + (relative.isEmpty() ? QString() : QLatin1Char('/') + relative);
+}
+
+QString TestWristGps::store(const QString &relative) const
+{
+    return drive() + QStringLiteral(".unmounted/") + relative;
+}
+
+QStringList TestWristGps::commands() const
+{
+    return QString::fromLatin1(readFile(m_watch.filePath(QStringLiteral("trace"))))
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void TestWristGps::plugIn()
+{
+    // As after plugging the watch in again: its drive is mounted.
+    if (!QFileInfo::exists(drive()))
+        QVERIFY(QDir().rename(m_watch.filePath(QStringLiteral("drive.unmounted")), drive()));
+}
+
+void TestWristGps::opensPickedActivities()
+{
+    plugIn();
+    QVERIFY(writeFile(drive(QStringLiteral("ACTIVITY/20120306/07000000.fit")), "not an activity"));
+    QFile real(fixture(QStringLiteral("activity-small-fenix2-run.fit")));
+    QVERIFY(real.open(QIODevice::ReadOnly));
+    QVERIFY(writeFile(drive(QStringLiteral("ACTIVITY/20120307/09000000.fit")), real.readAll()));
+    QDomDocument document;
+    QVERIFY(document.setContent(QStringLiteral(
+        "<v><Product name=\"Logbridge3_TIMEX_255_Firmware_MR2\" major=\"1\" minor=\"0\" "
+        "build=\"31\" url=\"https://example.org/firmware\"/></v>")));
+    m_plugin->versionDocument = &document;
+
+    ModalDriver driver;
+    QStringList shown;
+    driver.otherDialog = [&](QWidget *dialog) {
+        auto *table = dialog->findChild<QTableWidget *>(QStringLiteral("tableWidget"));
+        if (!table)
+            return false;
+        for (int row = 0; row < table->rowCount(); ++row)
+            shown.append(table->item(row, 0)->text());
+        // The real run (newest) and the damaged file (the second of the day before).
+        for (const int row : {0, 2})
+            table->selectionModel()->select(table->model()->index(row, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QMetaObject::invokeMethod(dialog, "accept");
+        return true;
+    };
+    driver.answerNext(QMessageBox::Ok);
+    driver.answerNext(QMessageBox::Cancel);
     QSqlDatabase db;
     QList<CLogbridgeWorkout *> workouts;
     QString message;
-    QObject context;
-    progressMessages.clear();
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error: ")));
-    QVERIFY(!m_plugin->download(RunTrainerId, QStringLiteral("/media/watch"), QString(), db,
-                                workouts, &context, recordProgress, neverCancelled, message));
-    QVERIFY(workouts.isEmpty());
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error: ")));
-    QVERIFY(!m_plugin->erase(RunTrainerId, QStringLiteral("/media/watch"), &context, recordProgress,
-                             neverCancelled));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error: ")));
-    QVERIFY(!m_plugin->update(RunTrainerId, QStringLiteral("/media/watch"), &context,
-                              recordProgress, neverCancelled));
-    QCOMPARE(progressMessages.size(), 3);
-    for (const QString &text : qAsConst(progressMessages))
-        QVERIFY2(text.startsWith(QLatin1String("Error: ")) &&
-                     text.contains(QLatin1String("not available yet")),
-                 qPrintable(text));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error: ")));
-    QVERIFY(!m_plugin->configure(RunTrainerId, QString(), QString(), db, nullptr));
+    ProgressRecorder recorder;
+    QVERIFY(m_plugin->download(RunTrainerId, drive(), QString(), db, workouts, &recorder,
+                               &ProgressRecorder::progress, &ProgressRecorder::isCancelled, message));
+    const auto cleanup = qScopeGuard([&] { qDeleteAll(workouts); });
+    m_plugin->versionDocument = nullptr;
+    QCOMPARE(shown.size(), 6);
+    QCOMPARE(shown.first(), QLocale::system().toString(QDateTime(QDate(2012, 3, 7), QTime(9, 0)),
+                                                       QLocale::LongFormat));
+    QCOMPARE(shown.at(2), QLocale::system().toString(QDateTime(QDate(2012, 3, 6), QTime(7, 0)),
+                                                     QLocale::LongFormat));
+    QCOMPARE(workouts.size(), 1);
+    QCOMPARE(workouts.first()->sportType(), QStringLiteral("Run"));
+    QVERIFY(recorder.errorText.isEmpty());
+    QCOMPARE(driver.boxes.size(), 2);
+    QVERIFY(driver.boxes.at(0).text.contains(QLatin1String("07000000.fit")));
+    QCOMPARE(driver.boxes.at(1).text, QStringLiteral("A new version of firmware is available for download"));
+    QVERIFY(driver.boxes.at(1).details.contains(QLatin1String("New Version: 1.0.31")));
+}
+
+void TestWristGps::erasesTheWatch()
+{
+    plugIn();
+    ModalDriver driver;
+    driver.answerNext(QMessageBox::Yes);
+    ProgressRecorder recorder;
+    QVERIFY(m_plugin->erase(RunTrainerId, drive(), &recorder, &ProgressRecorder::progress,
+                            &ProgressRecorder::isCancelled));
+    QVERIFY(driver.boxes.first().text.startsWith(QLatin1String("The watch holds ")));
+    QVERIFY(!QFileInfo::exists(store(QStringLiteral("ACTIVITY"))));
+    QVERIFY(QFileInfo::exists(store(QStringLiteral("SETTINGS/M255-1.SET"))));
+    QVERIFY(recorder.messages.contains(QStringLiteral("Erasing Workouts...")));
+    QCOMPARE(commands().mid(commands().size() - 2),
+             (QStringList{QStringLiteral("30 aa"), QStringLiteral("30 55")}));
+}
+
+void TestWristGps::updatesTheFirmware()
+{
+    plugIn();
+    const QString file = m_dir.filePath(QStringLiteral("firmware.bin"));
+    QVERIFY(writeFile(file, QByteArray("255x31") + QByteArray::fromHex("000000000004") + "MAIN" +
+                                QByteArray::fromHex("010000000002") + "CC"));
+    ModalDriver driver;
+    driver.otherDialog = [&](QWidget *dialog) {
+        auto *files = qobject_cast<QFileDialog *>(dialog);
+        if (!files)
+            return false;
+        files->selectFile(file);
+        QMetaObject::invokeMethod(files, "accept");
+        return true;
+    };
+    driver.answerNext(QMessageBox::Ok);
+    driver.answerNext(QMessageBox::Ok);
+    ProgressRecorder recorder;
+    QVERIFY2(m_plugin->update(RunTrainerId, drive(), &recorder, &ProgressRecorder::progress,
+                              &ProgressRecorder::isCancelled),
+             qPrintable(recorder.errorText));
+    QCOMPARE(readFile(store(QStringLiteral("FIRMWARE/M255F000.bin"))), QByteArray("MAIN"));
+    QCOMPARE(readFile(store(QStringLiteral("FIRMWARE/M255C000.bin"))), QByteArray("CC"));
+    QCOMPARE(commands().last(), QStringLiteral("80"));
+    QCOMPARE(driver.boxes.size(), 3);
+    QVERIFY(driver.boxes.last().text.startsWith(QLatin1String("Firmware download complete.")));
+}
+
+void TestWristGps::savesTheSettings()
+{
+    plugIn();
+    ModalDriver driver;
+    driver.otherDialog = [&](QWidget *dialog) {
+        auto *language = dialog->findChild<QComboBox *>(QStringLiteral("cmbLanguage"));
+        if (!language)
+            return false;
+        language->setCurrentIndex(3);
+        QMetaObject::invokeMethod(dialog, "accept");
+        return true;
+    };
+    QSqlDatabase db;
+    QVERIFY(m_plugin->configure(RunTrainerId, drive(), QString(), db, nullptr));
+    QCOMPARE(int(readFile(store(QStringLiteral("SETTINGS/M255-1.SET"))).at(1266)), 3);
+    QCOMPARE(commands().last(), QStringLiteral("30 55"));
 }
 
 Run TestWristGps::convert(const QStringList &arguments) const
@@ -251,5 +374,5 @@ void TestWristGps::convertReportsRefusals()
     QCOMPARE(files.at(1).toObject().value(QStringLiteral("workouts")).toArray().size(), 1);
 }
 
-QTEST_GUILESS_MAIN(TestWristGps)
+QTEST_MAIN(TestWristGps)
 #include "tst_wristgps.moc"
