@@ -41,13 +41,15 @@ ActivityDlg::ActivityDlg(const QString &folder, QWidget *parent)
         const QFileInfoList files =
             dayFolder.entryInfoList({QStringLiteral("*.fit")}, QDir::Files, QDir::Name);
         for (const QFileInfo &file : files) {
-            const QDateTime start(QDate::fromString(day, QStringLiteral("yyyyMMdd")),
-                                  QTime::fromString(file.baseName().left(6), QStringLiteral("hhmmss")));
+            const QDateTime start(
+                QDate::fromString(day, QStringLiteral("yyyyMMdd")),
+                QTime::fromString(file.baseName().left(6), QStringLiteral("hhmmss")));
             const int row = m_table->rowCount();
             m_table->insertRow(row);
-            m_table->setItem(row, 0,
-                             new QTableWidgetItem(QLocale::system().toString(start, QLocale::LongFormat),
-                                                  StartItem));
+            m_table->setItem(
+                row, 0,
+                new QTableWidgetItem(QLocale::system().toString(start, QLocale::LongFormat),
+                                     StartItem));
             m_table->setItem(row, 1, new QTableWidgetItem(file.absoluteFilePath(), PathItem));
         }
     }

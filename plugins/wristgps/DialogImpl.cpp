@@ -48,8 +48,7 @@ QStringList offTones()
     return {DialogImpl::tr("Off"), DialogImpl::tr("Tone 1"), DialogImpl::tr("Tone 2")};
 }
 
-template <typename Edit>
-Edit *named(QWidget *parent, const QString &name)
+template <typename Edit> Edit *named(QWidget *parent, const QString &name)
 {
     auto *edit = new Edit(parent);
     edit->setObjectName(name);
@@ -160,7 +159,8 @@ QWidget *DialogImpl::handsFreeTab()
     auto *splitType = addCombo(page, QStringLiteral("cmbChronoAutoSplitType"),
                                {tr("Off"), tr("Distance"), tr("Time")});
     auto *splitDistance = doubleSpin(page, QStringLiteral("dsbChronoAutoSplitDistance"), 5, 999);
-    auto *splitTime = timeEdit(page, QStringLiteral("teChronoSplitTime"), QStringLiteral("hh:mm:ss"));
+    auto *splitTime =
+        timeEdit(page, QStringLiteral("teChronoSplitTime"), QStringLiteral("hh:mm:ss"));
     auto *threshold = doubleSpin(page, QStringLiteral("dsbChronoAutoSpeedThreshold"), 2, 999);
     auto *stopResume = addCombo(page, QStringLiteral("cmbChronoAutoStopResume"), offOn());
     form->addRow(tr("Auto Split"), splitType);
@@ -170,8 +170,8 @@ QWidget *DialogImpl::handsFreeTab()
     form->addRow(tr("Speed Threshold"), threshold);
     m_bindings.push_back(std::make_unique<ComboBitsBinding>(splitType, HandsFreeOffset, 0, 2));
     // Shown from bit 2; a changed choice goes into both bits.
-    m_bindings.push_back(std::make_unique<ComboBitsBinding>(stopResume, HandsFreeOffset, 2, 1, 2,
-                                                            QList<int>{2, 3}));
+    m_bindings.push_back(
+        std::make_unique<ComboBitsBinding>(stopResume, HandsFreeOffset, 2, 1, 2, QList<int>{2, 3}));
     m_bindings.push_back(
         std::make_unique<ScaledBinding>(splitDistance, 256, 4, Quantity::Distance));
     m_bindings.push_back(std::make_unique<TimeBinding>(splitTime, 260, 4));
@@ -315,7 +315,8 @@ QWidget *DialogImpl::nutritionTab()
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
     auto *drink = addCombo(page, QStringLiteral("cmbNutritionDrinkAlert"), offOn());
-    auto *drinkTime = timeEdit(page, QStringLiteral("teNutritionDrinkTime"), QStringLiteral("mm:ss"));
+    auto *drinkTime =
+        timeEdit(page, QStringLiteral("teNutritionDrinkTime"), QStringLiteral("mm:ss"));
     auto *eat = addCombo(page, QStringLiteral("cmbNutritionEatAlert"), offOn());
     auto *eatTime = timeEdit(page, QStringLiteral("teNutritionEatTime"), QStringLiteral("mm:ss"));
     auto *vibrate = addCombo(page, QStringLiteral("cmbNutritionVibrate"), offOn());
@@ -399,11 +400,11 @@ QWidget *DialogImpl::languageTab()
 {
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
-    auto *language = addCombo(page, QStringLiteral("cmbLanguage"),
-                              {QStringLiteral("English"), QStringLiteral("Espanol"),
-                               QStringLiteral("Francais"), QStringLiteral("Deutsch"),
-                               QStringLiteral("Portugues"), QStringLiteral("Italiano"),
-                               QStringLiteral("Nederlands")});
+    auto *language =
+        addCombo(page, QStringLiteral("cmbLanguage"),
+                 {QStringLiteral("English"), QStringLiteral("Espanol"), QStringLiteral("Francais"),
+                  QStringLiteral("Deutsch"), QStringLiteral("Portugues"),
+                  QStringLiteral("Italiano"), QStringLiteral("Nederlands")});
     form->addRow(tr("Language"), language);
     m_bindings.push_back(std::make_unique<ComboByteBinding>(language, 1266));
     return page;
@@ -520,8 +521,8 @@ bool DialogImpl::exportSettings(const QString &path)
 
 void DialogImpl::onImport()
 {
-    const QString path = QFileDialog::getOpenFileName(this, tr("Open"), settingsStartPath(),
-                                                      tr("Settings (*.set)"));
+    const QString path =
+        QFileDialog::getOpenFileName(this, tr("Open"), settingsStartPath(), tr("Settings (*.set)"));
     if (!path.isEmpty())
         importSettings(path);
 }
@@ -529,8 +530,8 @@ void DialogImpl::onImport()
 void DialogImpl::onExport()
 {
     // Nothing is collected before the user has named the file.
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save"), settingsStartPath(),
-                                                      tr("Settings (*.set)"));
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("Save"), settingsStartPath(), tr("Settings (*.set)"));
     if (!path.isEmpty())
         exportSettings(path);
 }

@@ -24,9 +24,8 @@ bool removeEntries(const QString &path, int *finished, int count,
                    const std::function<void(int, int)> &folderDone, bool top)
 {
     QDir dir(path);
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                          QDir::DirsFirst);
+    const QFileInfoList entries = dir.entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::DirsFirst);
     for (const QFileInfo &entry : entries) {
         if (entry.isDir() && !entry.isSymLink()) {
             if (top && folderDone)
@@ -89,8 +88,8 @@ bool DriveFiles::removeTree(const QString &path,
     if (top.isSymLink() || !top.isDir())
         return QFile::remove(path);
     const int count = QDir(path)
-                          .entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot |
-                                     QDir::NoSymLinks)
+                          .entryList(QDir::Dirs | QDir::Hidden | QDir::System |
+                                     QDir::NoDotAndDotDot | QDir::NoSymLinks)
                           .size();
     int finished = 0;
     return removeEntries(path, &finished, count, folderDone, true) &&

@@ -35,12 +35,13 @@ bool FirmwareNotice::checkFirmwareAvailable(QWidget *parent, const QDomDocument 
     box.button(QMessageBox::Cancel)->setText(QObject::tr("Later"));
     box.setDefaultButton(QMessageBox::Open);
     box.setEscapeButton(QMessageBox::Cancel);
-    box.setDetailedText(QStringLiteral("For more information goto:\n %1").arg(offer->url) +
-                        QStringLiteral("New Version: %1.%2.%3\n")
-                            .arg(offer->major)
-                            .arg(offer->minor)
-                            .arg(offer->build) +
-                        QStringLiteral("Current Version: %1.%2.%3\n").arg(1).arg(0).arg(watchVersion));
+    box.setDetailedText(
+        QStringLiteral("For more information goto:\n %1").arg(offer->url) +
+        QStringLiteral("New Version: %1.%2.%3\n")
+            .arg(offer->major)
+            .arg(offer->minor)
+            .arg(offer->build) +
+        QStringLiteral("Current Version: %1.%2.%3\n").arg(1).arg(0).arg(watchVersion));
     if (box.exec() == QMessageBox::Open)
         openWebPage(QUrl(offer->url));
     return true;

@@ -45,6 +45,7 @@ bool FirmwarePackage::read(const QByteArray &file)
     }
     const quint16 first = m_sections[0].type;
     const quint16 second = m_sections[1].type;
-    return offset == file.size() && first != second && (first == MainImage || first == SecondImage) &&
+    return offset == file.size() && first != second &&
+           (first == MainImage || first == SecondImage) &&
            (second == MainImage || second == SecondImage);
 }

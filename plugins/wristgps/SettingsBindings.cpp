@@ -232,7 +232,8 @@ void PaceBinding::unitsChanged(const UnitChoice &units)
 void PaceBinding::collect(SettingsRecord &record) const
 {
     if (shownSeconds() != m_shown)
-        record.setValue(m_offset, 4, quint32(SettingsUnits::paceStored(m_metric, 0, shownSeconds())));
+        record.setValue(m_offset, 4,
+                        quint32(SettingsUnits::paceStored(m_metric, 0, shownSeconds())));
     else if (m_pending)
         record.setValue(m_offset, 4, quint32(*m_pending));
 }

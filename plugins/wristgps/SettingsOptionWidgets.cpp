@@ -52,20 +52,34 @@ struct LineChoice
 };
 
 const LineChoice LineChoices[] = {
-    {"Split Time", nullptr},         {"Lap Time", "Int Time/Dist"},
-    {"Prev Lap Time", "Prev Time/Dist"}, {"Total Time", nullptr},
-    {"Lap Number", "Interval Number"}, {"Pace", nullptr},
-    {"Avg Pace", nullptr},           {"Lap Pace", "Int Pace"},
-    {"Prev Lap Pace", "Prev Int Pace"}, {"Speed", nullptr},
-    {"Avg Speed", nullptr},          {"Lap Speed", "Int Speed"},
-    {"Prev Lap Speed", "Prev Int Speed"}, {"Heart Rate", nullptr},
-    {"Avg HR", nullptr},             {"Lap HR", "Int HR"},
-    {"Prev Lap HR", "Prev Int HR"},  {"Cadence", nullptr},
-    {"Avg Cadence", nullptr},        {"Lap Cadence", "Int Cadence"},
-    {"Prev Lap Cad", "Prev Int Cadence"}, {"Distance", nullptr},
-    {"Lap Distance", "Int Distance"}, {"Prev Lap Dist", "Prev Int Dist"},
-    {"Altitude", nullptr},           {"Total Ascent", nullptr},
-    {"Total Descent", nullptr},      {"Time of Day", nullptr},
+    {"Split Time", nullptr},
+    {"Lap Time", "Int Time/Dist"},
+    {"Prev Lap Time", "Prev Time/Dist"},
+    {"Total Time", nullptr},
+    {"Lap Number", "Interval Number"},
+    {"Pace", nullptr},
+    {"Avg Pace", nullptr},
+    {"Lap Pace", "Int Pace"},
+    {"Prev Lap Pace", "Prev Int Pace"},
+    {"Speed", nullptr},
+    {"Avg Speed", nullptr},
+    {"Lap Speed", "Int Speed"},
+    {"Prev Lap Speed", "Prev Int Speed"},
+    {"Heart Rate", nullptr},
+    {"Avg HR", nullptr},
+    {"Lap HR", "Int HR"},
+    {"Prev Lap HR", "Prev Int HR"},
+    {"Cadence", nullptr},
+    {"Avg Cadence", nullptr},
+    {"Lap Cadence", "Int Cadence"},
+    {"Prev Lap Cad", "Prev Int Cadence"},
+    {"Distance", nullptr},
+    {"Lap Distance", "Int Distance"},
+    {"Prev Lap Dist", "Prev Int Dist"},
+    {"Altitude", nullptr},
+    {"Total Ascent", nullptr},
+    {"Total Descent", nullptr},
+    {"Time of Day", nullptr},
 };
 
 // Offsets of the display line bytes: three-line top, middle, bottom, two-line top, bottom.
@@ -87,7 +101,8 @@ SettingsIntervalOptions::SettingsIntervalOptions(int timer, QWidget *parent)
         name->setText(tr("Cooldown"));
     else
         name->setText(QStringLiteral("%1 %2").arg(tr("Interval")).arg(timer + 1));
-    m_type = combo(this, QStringLiteral("cmbIntervalType"), {tr("Off"), tr("Time"), tr("Distance")});
+    m_type =
+        combo(this, QStringLiteral("cmbIntervalType"), {tr("Off"), tr("Time"), tr("Distance")});
 
     m_frameDistance = new QFrame(this);
     m_frameDistance->setObjectName(QStringLiteral("frameDistance"));
@@ -220,10 +235,9 @@ SettingsZoneOptions::SettingsZoneOptions(int timer, QWidget *parent)
     : QWidget(parent)
     , m_timer(timer)
 {
-    static const char *const names[] = {"wdgtZonesInterval1", "wdgtZonesInterval2",
-                                        "wdgtZonesInterval3", "wdgtZonesInterval4",
-                                        "wdgtZonesInterval5", "wdgtZonesInterval6",
-                                        "wdgtZonesWarmup",    "wdgtZonesCooldown"};
+    static const char *const names[] = {
+        "wdgtZonesInterval1", "wdgtZonesInterval2", "wdgtZonesInterval3", "wdgtZonesInterval4",
+        "wdgtZonesInterval5", "wdgtZonesInterval6", "wdgtZonesWarmup",    "wdgtZonesCooldown"};
     setObjectName(timer < 0 ? QStringLiteral("wdgtZonesChrono") : QLatin1String(names[timer]));
     auto *layout = new QHBoxLayout(this);
     auto *list = new QListWidget(this);
@@ -245,7 +259,8 @@ SettingsZoneOptions::SettingsZoneOptions(int timer, QWidget *parent)
                         {tr("Heart Rate"), tr("Pace"), tr("Speed"), tr("Cadence"), tr("None")}));
     alert->addRow(tr("Sound"), combo(this, QStringLiteral("cmbAlertAudio"),
                                      {tr("Off"), tr("Alert 1"), tr("Alert 2")}));
-    alert->addRow(tr("Vibrate"), combo(this, QStringLiteral("cmbAlertVibrate"), {tr("Off"), tr("On")}));
+    alert->addRow(tr("Vibrate"),
+                  combo(this, QStringLiteral("cmbAlertVibrate"), {tr("Off"), tr("On")}));
     QFormLayout *heart = page(tr("Heart Rate"));
     heart->addRow(tr("Active"), combo(this, QStringLiteral("cmbHeartRateActive"), noYes()));
     heart->addRow(tr("Low (BPM)"), spin(this, QStringLiteral("sbHeartRateAbsoluteLow"), 255));
@@ -282,7 +297,9 @@ void SettingsZoneOptions::bind(std::vector<std::unique_ptr<SettingsBinding>> &bi
     auto *comboType = static_cast<QComboBox *>(nullptr);
     auto *spinType = static_cast<QSpinBox *>(nullptr);
     auto *doubleType = static_cast<QDoubleSpinBox *>(nullptr);
-    const auto add = [&](SettingsBinding *binding) { bindings.emplace_back(binding); };
+    const auto add = [&](SettingsBinding *binding) {
+        bindings.emplace_back(binding);
+    };
     if (m_timer < 0) {
         // The chrono zones: flags in the sensor field, values in single fields.
         add(new ComboBitsBinding(find(comboType, "cmbHeartRateActive"), 2, 4, 1));
@@ -296,8 +313,10 @@ void SettingsZoneOptions::bind(std::vector<std::unique_ptr<SettingsBinding>> &bi
         add(new SpinBinding(find(spinType, "sbHeartRatePercentHigh"), 45, 1));
         add(new ScaledBinding(find(doubleType, "dsbSpeedLow"), 46, 2, Quantity::Speed));
         add(new ScaledBinding(find(doubleType, "dsbSpeedHigh"), 48, 2, Quantity::Speed));
-        add(new PaceBinding(find(spinType, "sbPaceSlowMinutes"), find(spinType, "sbPaceSlowSeconds"), 50));
-        add(new PaceBinding(find(spinType, "sbPaceFastMinutes"), find(spinType, "sbPaceFastSeconds"), 54));
+        add(new PaceBinding(find(spinType, "sbPaceSlowMinutes"),
+                            find(spinType, "sbPaceSlowSeconds"), 50));
+        add(new PaceBinding(find(spinType, "sbPaceFastMinutes"),
+                            find(spinType, "sbPaceFastSeconds"), 54));
         add(new SpinBinding(find(spinType, "sbCadenceLow"), 58, 1));
         add(new SpinBinding(find(spinType, "sbCadenceHigh"), 59, 1));
         add(new ComboByteBinding(find(comboType, "cmbAlertVibrate"), 60));

@@ -22,30 +22,30 @@ struct Move
 
 // Fields moved whole from the older record.
 constexpr Move Moves[] = {
-    {2, 2, 60},        // sensors, chrono zones, display screens
-    {252, 202, 26},    // hands free and nutrition
-    {502, 402, 2},     // not used by the dialog
-    {578, 458, 3},     // repeats, vibrate, alert
-    {752, 602, 4},     // recovery
-    {1002, 802, 7},    // time flags and alarm
-    {1252, 1002, 19},  // units, user, watch, maximum heart rate, language
+    {2, 2, 60},       // sensors, chrono zones, display screens
+    {252, 202, 26},   // hands free and nutrition
+    {502, 402, 2},    // not used by the dialog
+    {578, 458, 3},    // repeats, vibrate, alert
+    {752, 602, 4},    // recovery
+    {1002, 802, 7},   // time flags and alarm
+    {1252, 1002, 19}, // units, user, watch, maximum heart rate, language
 };
 
 struct TimerArray
 {
     int current;
     int older;
-    int width;   // bytes per timer
+    int width; // bytes per timer
     quint32 warmupAndCooldown;
 };
 
 // The per-timer arrays: the older six timers become timers 0 to 5, the warm-up (6) and the
 // cool-down (7) get the watch's own defaults.
 constexpr TimerArray TimerArrays[] = {
-    {504, 404, 1, 0},      {514, 410, 4, 300000}, {546, 434, 4, 160934}, {581, 461, 1, 120},
-    {589, 467, 1, 130},    {597, 473, 1, 60},     {605, 479, 1, 70},     {614, 486, 2, 3352},
-    {630, 498, 2, 3799},   {646, 510, 4, 335545}, {678, 534, 4, 260979}, {710, 558, 1, 60},
-    {718, 564, 1, 80},     {726, 570, 1, 0x40},   {734, 576, 1, 0},      {742, 582, 1, 0},
+    {504, 404, 1, 0},    {514, 410, 4, 300000}, {546, 434, 4, 160934}, {581, 461, 1, 120},
+    {589, 467, 1, 130},  {597, 473, 1, 60},     {605, 479, 1, 70},     {614, 486, 2, 3352},
+    {630, 498, 2, 3799}, {646, 510, 4, 335545}, {678, 534, 4, 260979}, {710, 558, 1, 60},
+    {718, 564, 1, 80},   {726, 570, 1, 0x40},   {734, 576, 1, 0},      {742, 582, 1, 0},
 };
 } // namespace
 

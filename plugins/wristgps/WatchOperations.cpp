@@ -42,12 +42,14 @@ struct Reporting
     Reporting(WristGpsDevice &device, const DeviceCallbackAdapter &adapter)
         : m_device(device)
     {
-        QObject::connect(&device, &WristGpsDevice::progressUpdated,
-                         [&adapter](const QString &text, double percent) {
-                             adapter.progress(text, percent);
-                         });
+        QObject::connect(
+            &device, &WristGpsDevice::progressUpdated,
+            [&adapter](const QString &text, double percent) { adapter.progress(text, percent); });
     }
-    ~Reporting() { QObject::disconnect(&m_device, &WristGpsDevice::progressUpdated, nullptr, nullptr); }
+    ~Reporting()
+    {
+        QObject::disconnect(&m_device, &WristGpsDevice::progressUpdated, nullptr, nullptr);
+    }
     WristGpsDevice &m_device;
 };
 
@@ -79,10 +81,11 @@ bool WatchOperations::oneWatch(QObject *context, const QString &sentence) const
 QString WatchOperations::eraseQuestion(const QString &port)
 {
     const int count = WristGpsDevice::activityFileCount(port);
-    return QCoreApplication::translate("WatchOperations",
-                                       "The watch holds %n activity file(s). Erase them all from "
-                                       "the watch? Activities that were not opened before are lost.",
-                                       nullptr, count);
+    return QCoreApplication::translate(
+        "WatchOperations",
+        "The watch holds %n activity file(s). Erase them all from "
+        "the watch? Activities that were not opened before are lost.",
+        nullptr, count);
 }
 
 bool WatchOperations::download(const QString &port, QList<CLogbridgeWorkout *> &workouts,
@@ -99,8 +102,8 @@ bool WatchOperations::download(const QString &port, QList<CLogbridgeWorkout *> &
         return true;
     }
     ActivityDlg dialog(QDir(port).filePath(QStringLiteral("ACTIVITY")), widgetOf(context));
-    const QStringList paths = dialog.exec() == QDialog::Accepted ? dialog.selectedPaths()
-                                                                 : QStringList();
+    const QStringList paths =
+        dialog.exec() == QDialog::Accepted ? dialog.selectedPaths() : QStringList();
     QStringList refused;
     for (int index = 0; index < paths.size(); ++index) {
         const QString name = QFileInfo(paths.at(index)).fileName();
@@ -110,8 +113,9 @@ bool WatchOperations::download(const QString &port, QList<CLogbridgeWorkout *> &
     }
     adapter.progress(QString(), 100);
     if (!refused.isEmpty())
-        QMessageBox::warning(widgetOf(context), m_title,
-                             tr("These activities could not be read: %1").arg(refused.join(QStringLiteral(", "))));
+        QMessageBox::warning(
+            widgetOf(context), m_title,
+            tr("These activities could not be read: %1").arg(refused.join(QStringLiteral(", "))));
 
     if (auto hid = theWatch()) {
         WristGpsDevice device(std::move(hid), portDir(port));
@@ -162,9 +166,10 @@ bool WatchOperations::configure(const QString &port, QWidget *parent)
     }
     if (firmware < WristGpsDevice::CurrentSettingsFirmware) {
         FirmwareNotice::checkFirmwareAvailable(parent, m_document, firmware, m_title);
-        QMessageBox::information(parent, m_title,
-                                 tr("Watch firmware is incompatible with this version of Logbridge. "
-                                    "Update watch firmware to access settings."));
+        QMessageBox::information(
+            parent, m_title,
+            tr("Watch firmware is incompatible with this version of Logbridge. "
+               "Update watch firmware to access settings."));
         return false;
     }
     DialogImpl dialog(&device, parent);
@@ -175,12 +180,12 @@ bool WatchOperations::configure(const QString &port, QWidget *parent)
         return false;
     }
     VersionDocumentRequest request;
-    QObject::connect(&request, &VersionDocumentRequest::received, &dialog,
-                     [&](const QDomDocument &document) {
-                         FirmwareNotice::checkFirmwareAvailable(&dialog, &document, firmware,
-                                                                m_title);
-                     });
-    request.start(QUrl(QSettings().value(QLatin1String(VersionDocumentRequest::UrlSetting)).toString()));
+    QObject::connect(
+        &request, &VersionDocumentRequest::received, &dialog, [&](const QDomDocument &document) {
+            FirmwareNotice::checkFirmwareAvailable(&dialog, &document, firmware, m_title);
+        });
+    request.start(
+        QUrl(QSettings().value(QLatin1String(VersionDocumentRequest::UrlSetting)).toString()));
     if (dialog.exec() != QDialog::Accepted)
         return false;
     if (dialog.save())
@@ -194,7 +199,8 @@ bool WatchOperations::update(const QString &port, QObject *context, ProgressCall
                              CancelCallback isCancelled)
 {
     QWidget *parent = widgetOf(context);
-    const QString oneWatchOnly = tr("For this operation only one watch can be plugged in at a time.");
+    const QString oneWatchOnly =
+        tr("For this operation only one watch can be plugged in at a time.");
     if (!oneWatch(context, oneWatchOnly))
         return false;
     const QStringList drives = WatchLocator::listWatchDrives();
@@ -232,9 +238,10 @@ bool WatchOperations::update(const QString &port, QObject *context, ProgressCall
                                         : tr("<br/><br/><a href='%1'>Click here for information "
                                              "on updating firmware... </a>.")
                                               .arg(info.toHtmlEscaped());
-    QMessageBox select(QMessageBox::Warning, tr("Firmware Update"),
-                       tr("<p>Select the firmware file that was previously downloaded.%1</p>").arg(link),
-                       QMessageBox::Ok | QMessageBox::Cancel, parent);
+    QMessageBox select(
+        QMessageBox::Warning, tr("Firmware Update"),
+        tr("<p>Select the firmware file that was previously downloaded.%1</p>").arg(link),
+        QMessageBox::Ok | QMessageBox::Cancel, parent);
     if (select.exec() == QMessageBox::Ok) {
         const QString path = QFileDialog::getOpenFileName(parent, tr("Open"), QDir::homePath(),
                                                           tr("Firmware (*.bin)"));

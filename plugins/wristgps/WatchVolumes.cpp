@@ -17,9 +17,9 @@ constexpr char WatchVendor[] = "0cc2";
 // File systems reached over a network: never the watch, and slow to look at.
 bool isNetworkFileSystem(const QByteArray &type)
 {
-    static const QSet<QByteArray> network = {"nfs",  "nfs4", "cifs",       "smb3",   "smbfs",
-                                             "9p",   "afs",  "ceph",       "sshfs",  "fuse.sshfs",
-                                             "davfs", "fuse.davfs", "glusterfs", "fuse.glusterfs"};
+    static const QSet<QByteArray> network = {
+        "nfs",  "nfs4",  "cifs",       "smb3",  "smbfs",      "9p",        "afs",
+        "ceph", "sshfs", "fuse.sshfs", "davfs", "fuse.davfs", "glusterfs", "fuse.glusterfs"};
     return network.contains(type);
 }
 
@@ -54,7 +54,8 @@ bool WatchVolumes::isOnWatch(const QByteArray &blockDevice)
 
 QStringList WatchVolumes::configuredRoots()
 {
-    QStringList roots = qEnvironmentVariable(RootsVariable).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    QStringList roots =
+        qEnvironmentVariable(RootsVariable).split(QLatin1Char(':'), Qt::SkipEmptyParts);
     roots += QSettings().value(QLatin1String(RootsSetting)).toStringList();
     QStringList clean;
     for (const QString &root : qAsConst(roots)) {

@@ -223,8 +223,8 @@ bool WristGpsDevice::readSettingsFile(const QString &name)
     qCDebug(lcWatch).noquote() << QStringLiteral("Filename: ") + m_settingsPath;
     m_settingsLoaded = false;
     QFile file(m_settingsPath);
-    if (file.open(QIODevice::ReadOnly) &&
-        file.size() <= qint64(SettingsRecord::Size) * 2 && loadSettings(file.readAll()))
+    if (file.open(QIODevice::ReadOnly) && file.size() <= qint64(SettingsRecord::Size) * 2 &&
+        loadSettings(file.readAll()))
         m_settingsLoaded = true;
     return m_settingsLoaded;
 }
@@ -269,10 +269,9 @@ bool WristGpsDevice::writeSettings(bool finish)
 
 bool WristGpsDevice::writeSettingsFile(const QString &path)
 {
-    return DriveFiles::replaceFile(path, m_settings.bytes(), SettingsPiece, false,
-                                   [this](double percent) {
-                                       emit progressUpdated(tr("Saving Settings..."), percent);
-                                   });
+    return DriveFiles::replaceFile(
+        path, m_settings.bytes(), SettingsPiece, false,
+        [this](double percent) { emit progressUpdated(tr("Saving Settings..."), percent); });
 }
 
 void WristGpsDevice::removeSettingsFile(bool old)
@@ -291,9 +290,8 @@ bool WristGpsDevice::copyImages(const FirmwarePackage &package, QDir firmware)
         const FirmwarePackage::Section &section = package.section(index);
         const QString path = firmware.filePath(section.fileName());
         const bool copied = DriveFiles::replaceFile(
-            path, section.image, FirmwarePiece, true, [this](double percent) {
-                emit progressUpdated(tr("Updating Firmware..."), percent);
-            });
+            path, section.image, FirmwarePiece, true,
+            [this](double percent) { emit progressUpdated(tr("Updating Firmware..."), percent); });
         if (!copied) {
             for (const QString &done : qAsConst(written))
                 QFile::remove(done);

@@ -78,7 +78,8 @@ QByteArray SimFitWriter::run(const QDateTime &start, int seconds)
         data.append(char(120 + second % 30));
         append32(data, quint32(second) * 300); // 3 m/s, in centimetres
     }
-    define(data, 1, SessionMessage, {{253, 4, Uint32}, {2, 4, Uint32}, {7, 4, Uint32}, {5, 1, Enum}});
+    define(data, 1, SessionMessage,
+           {{253, 4, Uint32}, {2, 4, Uint32}, {7, 4, Uint32}, {5, 1, Enum}});
     data.append(char(1));
     append32(data, first + quint32(seconds));
     append32(data, first);

@@ -139,7 +139,8 @@ bool SimulatedWatch::writeDefaultFiles(const QString &root)
     const QDate days[] = {QDate(2012, 3, 4), QDate(2012, 3, 6)};
     const QTime times[] = {QTime(6, 30, 15), QTime(18, 5, 0)};
     for (const QDate &day : days) {
-        const QString folder = QStringLiteral("ACTIVITY/") + day.toString(QStringLiteral("yyyyMMdd"));
+        const QString folder =
+            QStringLiteral("ACTIVITY/") + day.toString(QStringLiteral("yyyyMMdd"));
         if (!dir.mkpath(folder))
             return false;
         for (const QTime &time : times) {
@@ -203,8 +204,9 @@ QByteArray SimulatedWatch::answer(const QByteArray &report)
     } else if (command == 0xFE) {
         answer.replace(VersionOffset, 7, versionText().toLatin1());
     } else if (command == 0x20 && payload.size() == 8) {
-        m_clock = QDateTime(QDate(2000 + quint8(payload[4]), quint8(payload[5]), quint8(payload[6])),
-                            QTime(quint8(payload[0]), quint8(payload[1]), quint8(payload[2])));
+        m_clock =
+            QDateTime(QDate(2000 + quint8(payload[4]), quint8(payload[5]), quint8(payload[6])),
+                      QTime(quint8(payload[0]), quint8(payload[1]), quint8(payload[2])));
     } else if (command == 0x30 && payload.size() == 1 && quint8(payload[0]) == 0xAA) {
         mount();
         m_vanished = m_options.vanishes;

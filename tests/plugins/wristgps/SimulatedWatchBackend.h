@@ -22,8 +22,9 @@ public:
         m_drive = m_dir.filePath(QStringLiteral("watch"));
         Sim::SimulatedWatch::plugIn(m_drive);
         m_watch = std::make_unique<Sim::SimulatedWatch>(m_drive, options);
-        qputenv(WatchVolumes::RootsVariable,
-                QStringList(QStringList{m_drive} + extraRoots).join(QLatin1Char(':')).toLocal8Bit());
+        qputenv(
+            WatchVolumes::RootsVariable,
+            QStringList(QStringList{m_drive} + extraRoots).join(QLatin1Char(':')).toLocal8Bit());
         WatchLocator::setBackend(this);
         WatchPacing fast;
         fast.attempts = 3;

@@ -82,9 +82,11 @@ private slots:
     void setsTheClock();
 
 private:
-    QString file(const QString &name) const { return m_backend->folder() + QLatin1Char('/') + name; }
-    template <typename T>
-    T *control(const QString &path) const;
+    QString file(const QString &name) const
+    {
+        return m_backend->folder() + QLatin1Char('/') + name;
+    }
+    template <typename T> T *control(const QString &path) const;
 
     std::unique_ptr<SimulatedWatchBackend> m_backend;
     std::unique_ptr<WristGpsDevice> m_device;
@@ -113,8 +115,7 @@ void TestWatchDialog::cleanup()
     m_backend.reset();
 }
 
-template <typename T>
-T *TestWatchDialog::control(const QString &path) const
+template <typename T> T *TestWatchDialog::control(const QString &path) const
 {
     QObject *parent = m_dialog.get();
     const QStringList names = path.split(QLatin1Char('/'));
@@ -127,19 +128,28 @@ void TestWatchDialog::showsTheWatchsSettings()
 {
     QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Timex Run Trainer 2.0 Settings"));
     QCOMPARE(m_dialog->firmwareVersion(), 30);
-    QCOMPARE(control<QLabel>(QStringLiteral("lblVersion"))->text(), QStringLiteral("Version M255V30"));
-    QCOMPARE(control<QComboBox>(QStringLiteral("cmbTimeFormat"))->currentText(), QStringLiteral("24 Hour"));
-    QCOMPARE(control<QDoubleSpinBox>(QStringLiteral("dsbChronoAutoSplitDistance"))->value(), 1.60934);
+    QCOMPARE(control<QLabel>(QStringLiteral("lblVersion"))->text(),
+             QStringLiteral("Version M255V30"));
+    QCOMPARE(control<QComboBox>(QStringLiteral("cmbTimeFormat"))->currentText(),
+             QStringLiteral("24 Hour"));
+    QCOMPARE(control<QDoubleSpinBox>(QStringLiteral("dsbChronoAutoSplitDistance"))->value(),
+             1.60934);
     QCOMPARE(control<QDoubleSpinBox>(QStringLiteral("dsbSensorFootPodFactor"))->value(), 100.0);
     QCOMPARE(control<QSpinBox>(QStringLiteral("wdgtZonesChrono/sbPaceSlowMinutes"))->value(), 5);
     QCOMPARE(control<QSpinBox>(QStringLiteral("wdgtZonesChrono/sbPaceSlowSeconds"))->value(), 36);
-    QCOMPARE(control<QComboBox>(QStringLiteral("cmbUnitsDistance"))->currentText(), QStringLiteral("Kilometers"));
-    QCOMPARE(control<QComboBox>(QStringLiteral("wdgtDisplayChrono1/cmbLine2"))->currentText(), QStringLiteral("Distance"));
-    QCOMPARE(control<QComboBox>(QStringLiteral("wdgtDisplayInterval1/cmbLine1"))->currentText(), QStringLiteral("Total Time"));
-    QCOMPARE(control<QLabel>(QStringLiteral("wdgtInterval_7/lblIntervalName"))->text(), QStringLiteral("Warmup"));
-    QCOMPARE(control<QLabel>(QStringLiteral("wdgtInterval_2/lblIntervalName"))->text(), QStringLiteral("Interval 2"));
+    QCOMPARE(control<QComboBox>(QStringLiteral("cmbUnitsDistance"))->currentText(),
+             QStringLiteral("Kilometers"));
+    QCOMPARE(control<QComboBox>(QStringLiteral("wdgtDisplayChrono1/cmbLine2"))->currentText(),
+             QStringLiteral("Distance"));
+    QCOMPARE(control<QComboBox>(QStringLiteral("wdgtDisplayInterval1/cmbLine1"))->currentText(),
+             QStringLiteral("Total Time"));
+    QCOMPARE(control<QLabel>(QStringLiteral("wdgtInterval_7/lblIntervalName"))->text(),
+             QStringLiteral("Warmup"));
+    QCOMPARE(control<QLabel>(QStringLiteral("wdgtInterval_2/lblIntervalName"))->text(),
+             QStringLiteral("Interval 2"));
     QCOMPARE(control<QSpinBox>(QStringLiteral("sbUserMaxHR"))->value(), 185);
-    QCOMPARE(control<QComboBox>(QStringLiteral("cmbAlarmWhen"))->currentText(), QStringLiteral("Daily"));
+    QCOMPARE(control<QComboBox>(QStringLiteral("cmbAlarmWhen"))->currentText(),
+             QStringLiteral("Daily"));
     QCOMPARE(control<QComboBox>(QStringLiteral("cmbLanguage"))->count(), 7);
     // Every listed control is there, each once per repeated group.
     QCOMPARE(m_dialog->findChildren<QWidget *>(QStringLiteral("cmbAlertActive")).size(), 9);
@@ -185,25 +195,37 @@ void TestWatchDialog::changesOnlyTheEditedField_data()
     QTest::newRow("Time") << QStringLiteral("cmbTimeFormat") << QVariant(0) << Fields{{1002, 0x00}};
     QTest::newRow("Hands Free") << QStringLiteral("cmbChronoAutoStopResume") << QVariant(1)
                                 << Fields{{252, 0x0C}};
-    QTest::newRow("Hands Free distance") << QStringLiteral("dsbChronoAutoSplitDistance")
-                                         << QVariant(2.5) << Fields{{256, 0x90}, {257, 0xD0}, {258, 0x03}};
-    QTest::newRow("Interval Timer") << QStringLiteral("wdgtInterval_1/teIntervalTime")
-                                    << QVariant(QTime(0, 10)) << Fields{{514, 0xC0}, {515, 0x27}, {516, 0x09}};
-    QTest::newRow("Units") << QStringLiteral("cmbUnitsHeartRate") << QVariant(1) << Fields{{1252, 0xCF}};
-    QTest::newRow("Units, distance") << QStringLiteral("cmbUnitsDistance") << QVariant(0) << Fields{{1252, 0xC6}};
-    QTest::newRow("Sensors") << QStringLiteral("cmbSensorFootPod") << QVariant(2) << Fields{{2, 0x0B}};
+    QTest::newRow("Hands Free distance")
+        << QStringLiteral("dsbChronoAutoSplitDistance") << QVariant(2.5)
+        << Fields{{256, 0x90}, {257, 0xD0}, {258, 0x03}};
+    QTest::newRow("Interval Timer")
+        << QStringLiteral("wdgtInterval_1/teIntervalTime") << QVariant(QTime(0, 10))
+        << Fields{{514, 0xC0}, {515, 0x27}, {516, 0x09}};
+    QTest::newRow("Units") << QStringLiteral("cmbUnitsHeartRate") << QVariant(1)
+                           << Fields{{1252, 0xCF}};
+    QTest::newRow("Units, distance")
+        << QStringLiteral("cmbUnitsDistance") << QVariant(0) << Fields{{1252, 0xC6}};
+    QTest::newRow("Sensors") << QStringLiteral("cmbSensorFootPod") << QVariant(2)
+                             << Fields{{2, 0x0B}};
     QTest::newRow("User Info") << QStringLiteral("dsbUserWeight") << QVariant(80.0)
                                << Fields{{1258, 0x20}, {1259, 0x03}};
-    QTest::newRow("User Info gender") << QStringLiteral("cbUserGender") << QVariant(1) << Fields{{1252, 0xD7}};
-    QTest::newRow("Display") << QStringLiteral("wdgtDisplayChrono2/cmbLine1") << QVariant(27) << Fields{{7, 27}};
-    QTest::newRow("Recovery") << QStringLiteral("cmbRecoveryTimer") << QVariant(2) << Fields{{752, 2}};
+    QTest::newRow("User Info gender")
+        << QStringLiteral("cbUserGender") << QVariant(1) << Fields{{1252, 0xD7}};
+    QTest::newRow("Display") << QStringLiteral("wdgtDisplayChrono2/cmbLine1") << QVariant(27)
+                             << Fields{{7, 27}};
+    QTest::newRow("Recovery") << QStringLiteral("cmbRecoveryTimer") << QVariant(2)
+                              << Fields{{752, 2}};
     QTest::newRow("Nutrition") << QStringLiteral("teNutritionDrinkTime") << QVariant(QTime(0, 10))
                                << Fields{{268, 0xC0}, {269, 0x27}, {270, 0x09}};
-    QTest::newRow("Alarm") << QStringLiteral("teAlarmTime") << QVariant(QTime(7, 45)) << Fields{{1004, 7}, {1005, 45}};
-    QTest::newRow("Zones") << QStringLiteral("wdgtZonesCooldown/sbCadenceLow") << QVariant(70) << Fields{{717, 70}};
-    QTest::newRow("Zones, chrono pace") << QStringLiteral("wdgtZonesChrono/sbPaceFastSeconds") << QVariant(30)
-                                        << Fields{{54, 0xB0}, {55, 0x1E}, {56, 0x04}};
-    QTest::newRow("Watch") << QStringLiteral("cmbWatchHourlyChime") << QVariant(1) << Fields{{1253, 0x02}};
+    QTest::newRow("Alarm") << QStringLiteral("teAlarmTime") << QVariant(QTime(7, 45))
+                           << Fields{{1004, 7}, {1005, 45}};
+    QTest::newRow("Zones") << QStringLiteral("wdgtZonesCooldown/sbCadenceLow") << QVariant(70)
+                           << Fields{{717, 70}};
+    QTest::newRow("Zones, chrono pace")
+        << QStringLiteral("wdgtZonesChrono/sbPaceFastSeconds") << QVariant(30)
+        << Fields{{54, 0xB0}, {55, 0x1E}, {56, 0x04}};
+    QTest::newRow("Watch") << QStringLiteral("cmbWatchHourlyChime") << QVariant(1)
+                           << Fields{{1253, 0x02}};
     QTest::newRow("Language") << QStringLiteral("cmbLanguage") << QVariant(6) << Fields{{1266, 6}};
 }
 

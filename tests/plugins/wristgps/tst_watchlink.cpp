@@ -209,8 +209,11 @@ void TestWatchLink::erasesActivitiesOnly()
     QVERIFY(writeFile(outside.filePath(QStringLiteral("keep.fit")), "mine"));
     SimulatedWatchBackend backend({}, {stick.path()});
     for (const QString &day : {QStringLiteral("20120307"), QStringLiteral("20120308")})
-        QVERIFY(writeFile(backend.drive() + QStringLiteral("/ACTIVITY/") + day + QStringLiteral("/063015.fit"), "x"));
-    QVERIFY(QFile::link(outside.path(), backend.drive() + QStringLiteral("/ACTIVITY/20120308/linked")));
+        QVERIFY(writeFile(backend.drive() + QStringLiteral("/ACTIVITY/") + day +
+                              QStringLiteral("/063015.fit"),
+                          "x"));
+    QVERIFY(
+        QFile::link(outside.path(), backend.drive() + QStringLiteral("/ACTIVITY/20120308/linked")));
     QCOMPARE(WristGpsDevice::activityFileCount(backend.drive()), 6);
 
     for (int pass = 0; pass < 2; ++pass) {

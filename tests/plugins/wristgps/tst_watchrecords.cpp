@@ -145,11 +145,11 @@ void TestWatchRecords::convertsTheOlderLayout()
     older.replace(0, 2, "BC", 2);
     for (int offset = 2; offset < 1202; ++offset)
         older[offset] = char(offset % 7);
-    older[6] = 2;                // a display line below "Total Time" keeps its code
-    older[7] = 3;                // one from "Total Time" on moves up by two
-    older[36] = 1;               // line counts are copied unchanged
+    older[6] = 2;                   // a display line below "Total Time" keeps its code
+    older[7] = 3;                   // one from "Total Time" on moves up by two
+    older[36] = 1;                  // line counts are copied unchanged
     older[202] = char(0x04 | 0x01); // stop/resume: only bit 2 of the two set
-    older[404] = 2;              // first timer: distance
+    older[404] = 2;                 // first timer: distance
     char time[4];
     qToLittleEndian<quint32>(123456, time);
     older.replace(410, 4, time, 4);
@@ -172,7 +172,8 @@ void TestWatchRecords::convertsTheOlderLayout()
         QCOMPARE(qFromLittleEndian<quint32>(converted.constData() + 514 + 4 * timer), 300000u);
         QCOMPARE(qFromLittleEndian<quint32>(converted.constData() + 546 + 4 * timer), 160934u);
         QCOMPARE(int(quint8(converted[581 + timer])), 120);
-        QCOMPARE(qFromLittleEndian<quint16>(converted.constData() + 630 + 2 * timer), quint16(3799));
+        QCOMPARE(qFromLittleEndian<quint16>(converted.constData() + 630 + 2 * timer),
+                 quint16(3799));
         QCOMPARE(qFromLittleEndian<quint32>(converted.constData() + 646 + 4 * timer), 335545u);
         QCOMPARE(int(quint8(converted[726 + timer])), 0x40);
     }
@@ -190,16 +191,21 @@ void TestWatchRecords::readsFirmwareFiles_data()
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<int>("version");
     QTest::newRow("version 26") << firmware("255x26", 0x0000, 10, 10, 0x0100, 20, 20) << true << 26;
-    QTest::newRow("version 25") << firmware("255x25", 0x0000, 10, 10, 0x0100, 20, 20) << false << 25;
+    QTest::newRow("version 25") << firmware("255x25", 0x0000, 10, 10, 0x0100, 20, 20) << false
+                                << 25;
     QTest::newRow("not 255") << firmware("254x30", 0x0000, 10, 10, 0x0100, 20, 20) << false << 0;
     QTest::newRow("no digits") << firmware("255xA6", 0x0000, 10, 10, 0x0100, 20, 20) << false << 0;
     QTest::newRow("types swapped") << firmware("255x30", 0x0100, 3, 3, 0x0000, 4, 4) << true << 30;
-    QTest::newRow("equal types") << firmware("255x30", 0x0000, 10, 10, 0x0000, 20, 20) << false << 30;
-    QTest::newRow("unknown type") << firmware("255x30", 0x0200, 10, 10, 0x0000, 20, 20) << false << 30;
+    QTest::newRow("equal types") << firmware("255x30", 0x0000, 10, 10, 0x0000, 20, 20) << false
+                                 << 30;
+    QTest::newRow("unknown type") << firmware("255x30", 0x0200, 10, 10, 0x0000, 20, 20) << false
+                                  << 30;
     QTest::newRow("cut short") << firmware("255x30", 0x0000, 10, 10, 0x0100, 20, 19) << false << 30;
-    QTest::newRow("trailing bytes") << firmware("255x30", 0x0000, 10, 10, 0x0100, 20, 21) << false << 30;
+    QTest::newRow("trailing bytes")
+        << firmware("255x30", 0x0000, 10, 10, 0x0100, 20, 21) << false << 30;
     QTest::newRow("zero length") << firmware("255x30", 0x0000, 0, 0, 0x0100, 20, 20) << false << 30;
-    QTest::newRow("huge length") << firmware("255x30", 0x0000, 0xFFFFFFF0u, 10, 0x0100, 20, 20) << false << 30;
+    QTest::newRow("huge length") << firmware("255x30", 0x0000, 0xFFFFFFF0u, 10, 0x0100, 20, 20)
+                                 << false << 30;
     QTest::newRow("header only") << QByteArray("255x30") << false << 30;
     QTest::newRow("too short") << QByteArray("255") << false << 0;
 }
@@ -216,8 +222,9 @@ void TestWatchRecords::readsFirmwareFiles()
         return;
     QCOMPARE(package.section(0).image.size() + package.section(1).image.size() + 18, file.size());
     QVERIFY(package.section(0).fileName() != package.section(1).fileName());
-    QCOMPARE(package.section(0).fileName(),
-             package.section(0).type == 0 ? QStringLiteral("M255F000.bin") : QStringLiteral("M255C000.bin"));
+    QCOMPARE(package.section(0).fileName(), package.section(0).type == 0
+                                                ? QStringLiteral("M255F000.bin")
+                                                : QStringLiteral("M255C000.bin"));
 }
 
 void TestWatchRecords::findsPublishedFirmware_data()
@@ -233,7 +240,8 @@ void TestWatchRecords::findsPublishedFirmware_data()
     QTest::newRow("1.0.27 for 26") << offer.arg(27) << 26 << true << true;
     QTest::newRow("1.0.26 for 26") << offer.arg(26) << 26 << true << false;
     QTest::newRow("1.0.26 for 30") << offer.arg(26) << 30 << true << false;
-    QTest::newRow("no product") << QStringLiteral("<Versions><Product name=\"Logbridge\"/></Versions>")
+    QTest::newRow("no product") << QStringLiteral(
+                                       "<Versions><Product name=\"Logbridge\"/></Versions>")
                                 << 26 << false << false;
     QTest::newRow("not XML") << QStringLiteral("<<<") << 26 << false << false;
 }

@@ -11,13 +11,13 @@
 #include <QDomDocument>
 #include <QFileDialog>
 #include <QItemSelectionModel>
-#include <QTableWidget>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPluginLoader>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -128,7 +128,8 @@ void TestWristGps::importsFitFiles()
 
 QString TestWristGps::drive(const QString &relative) const
 {
-    return m_watch.filePath(QStringLiteral("drive")) + (relative.isEmpty() ? QString() : QLatin1Char('/') + relative);
+    return m_watch.filePath(QStringLiteral("drive")) +
+           (relative.isEmpty() ? QString() : QLatin1Char('/') + relative);
 }
 
 QString TestWristGps::store(const QString &relative) const
@@ -173,7 +174,8 @@ void TestWristGps::opensPickedActivities()
         // The real run (newest) and the damaged file (the second of the day before).
         for (const int row : {0, 2})
             table->selectionModel()->select(table->model()->index(row, 0),
-                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                                            QItemSelectionModel::Select |
+                                                QItemSelectionModel::Rows);
         QMetaObject::invokeMethod(dialog, "accept");
         return true;
     };
@@ -184,7 +186,8 @@ void TestWristGps::opensPickedActivities()
     QString message;
     ProgressRecorder recorder;
     QVERIFY(m_plugin->download(RunTrainerId, drive(), QString(), db, workouts, &recorder,
-                               &ProgressRecorder::progress, &ProgressRecorder::isCancelled, message));
+                               &ProgressRecorder::progress, &ProgressRecorder::isCancelled,
+                               message));
     const auto cleanup = qScopeGuard([&] { qDeleteAll(workouts); });
     m_plugin->versionDocument = nullptr;
     QCOMPARE(shown.size(), 6);
@@ -197,7 +200,8 @@ void TestWristGps::opensPickedActivities()
     QVERIFY(recorder.errorText.isEmpty());
     QCOMPARE(driver.boxes.size(), 2);
     QVERIFY(driver.boxes.at(0).text.contains(QLatin1String("07000000.fit")));
-    QCOMPARE(driver.boxes.at(1).text, QStringLiteral("A new version of firmware is available for download"));
+    QCOMPARE(driver.boxes.at(1).text,
+             QStringLiteral("A new version of firmware is available for download"));
     QVERIFY(driver.boxes.at(1).details.contains(QLatin1String("New Version: 1.0.31")));
 }
 
