@@ -2,6 +2,7 @@
 // stand-in hidapi library), and logbridge-convert on FIT files.
 #include "CLogbridgeWorkout.h"
 #include "DevicePluginInterface.h"
+#include "FileDialogAnswer.h"
 #include "ModalDriver.h"
 #include "ProgressRecorder.h"
 #include "TestFiles.h"
@@ -228,14 +229,7 @@ void TestWristGps::updatesTheFirmware()
     QVERIFY(writeFile(file, QByteArray("255x31") + QByteArray::fromHex("000000000004") + "MAIN" +
                                 QByteArray::fromHex("010000000002") + "CC"));
     ModalDriver driver;
-    driver.otherDialog = [&](QWidget *dialog) {
-        auto *files = qobject_cast<QFileDialog *>(dialog);
-        if (!files)
-            return false;
-        files->selectFile(file);
-        QMetaObject::invokeMethod(files, "accept");
-        return true;
-    };
+    driver.otherDialog = testsupport::chooseFile(file);
     driver.answerNext(QMessageBox::Ok);
     driver.answerNext(QMessageBox::Ok);
     ProgressRecorder recorder;
