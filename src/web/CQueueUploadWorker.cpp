@@ -1,63 +1,24 @@
 // The background run that files the workouts being saved and uploads the queued ones.
 #include "CQueueUploadWorker.h"
-#include "ProgramIdentity.h"
 
 #include "AccountDirectory.h"
 #include "CLogbridgeWorkout.h"
+#include "Gzip.h"
+#include "ProgramIdentity.h"
 #include "QueueFolders.h"
 #include "SafeFolderName.h"
 #include "SaveDestination.h"
 #include "VlWebService.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QtEndian>
-
-#include <zlib.h>
 
 #include <cmath>
-#include <limits>
 
 Q_LOGGING_CATEGORY(lcUpload, "logbridge.upload", QtInfoMsg)
-
-namespace {
-
-// The fixed gzip header: magic, deflate, no flags, no time, best compression, system 0B.
-const char GzipHeader[] = {'\x1f', '\x8b', '\x08', '\x00', '\x00',
-                           '\x00', '\x00', '\x00', '\x02', '\x0b'};
-
-// Raw deflate data of bytes at level 9, as a zlib stream carries it between its 2-byte
-// header and its Adler-32 trailer; appended to out.
-bool deflateRaw(const QByteArray &bytes, QByteArray &out)
-{
-    z_stream stream{};
-    if (deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return false;
-    const int start = out.size();
-    out.resize(start + int(deflateBound(&stream, uLong(bytes.size()))));
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
-    stream.avail_in = uInt(bytes.size());
-    stream.next_out = reinterpret_cast<Bytef *>(out.data() + start);
-    stream.avail_out = uInt(out.size() - start);
-    const int result = deflate(&stream, Z_FINISH);
-    const uLong produced = stream.total_out;
-    deflateEnd(&stream);
-    if (result != Z_STREAM_END)
-        return false;
-    out.resize(start + int(produced));
-    return true;
-}
-
-void appendLittleEndian32(QByteArray &out, quint32 value)
-{
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
-}
-
-} // namespace
 
 CQueueUploadWorker::CQueueUploadWorker(const QList<CLogbridgeWorkout *> &workouts,
                                        const Settings &settings, QObject *parent)
@@ -88,22 +49,15 @@ QString CQueueUploadWorker::packFile(const QString &path, QByteArray &data)
 {
     data.clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
         return QString();
-    const QByteArray bytes = file.readAll();
-    // deflate() takes its input length as a 32-bit count.
-    if (bytes.isEmpty() || file.error() != QFileDevice::NoError ||
-        quint64(bytes.size()) > std::numeric_limits<uInt>::max())
-        return QString();
-
-    QByteArray packed(GzipHeader, sizeof(GzipHeader));
-    if (!deflateRaw(bytes, packed))
-        return QString();
-    const uLong crc = crc32(crc32(0L, Z_NULL, 0),
-                            reinterpret_cast<const Bytef *>(bytes.constData()), uInt(bytes.size()));
-    appendLittleEndian32(packed, quint32(crc));
-    appendLittleEndian32(packed, quint32(quint64(bytes.size()) & 0xffffffffu));
-    data = packed;
+    QBuffer packed(&data);
+    packed.open(QIODevice::WriteOnly);
+    QString error;
+    if (!Gzip::deflate(file, packed, &error)) {
+        qCWarning(lcUpload) << "Cannot pack" << path << ":" << error;
+        data.clear();
+    }
     return QString();
 }
 

@@ -1,5 +1,6 @@
 // Tests logbridge-convert as a program: run as a process over SDX files and the real plug-ins.
 #include "CSdxWorkout.h"
+#include "ProgramRun.h"
 #include "SdxParser.h"
 #include "SdxTestFiles.h"
 #include "TestFiles.h"
@@ -8,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -25,12 +25,7 @@ QStringList strings(std::initializer_list<const char *> items)
     return list;
 }
 
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = testsupport::ProgramRun;
 
 QString timeText(const QDateTime &time)
 {
@@ -194,18 +189,7 @@ void TestConvert::initTestCase()
 
 Run TestConvert::convert(const QStringList &arguments) const
 {
-    QProcess process;
-    process.start(m_program, arguments);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-        qWarning() << "logbridge-convert did not finish normally:" << process.errorString();
-        process.kill();
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return testsupport::runProgram(m_program, arguments);
 }
 
 QString TestConvert::write(const QString &name, const QByteArray &bytes) const

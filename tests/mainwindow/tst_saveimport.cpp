@@ -13,6 +13,7 @@
 #include "ProgramIdentity.h"
 #include "ProgressDlg.h"
 #include "SdxParser.h"
+#include "SdxTestFiles.h"
 #include "SdxWriter.h"
 #include "SimWebService.h"
 #include "Startup.h"
@@ -35,7 +36,6 @@
 #include <QtTest>
 
 #include <memory>
-#include <zlib.h>
 
 using testsupport::readFile;
 using testsupport::writeFile;
@@ -98,11 +98,7 @@ bool writeSdx(const QString &path, const QList<Ride> &rides)
 bool gzipFile(const QString &source, const QString &target)
 {
     const QByteArray bytes = readFile(source);
-    gzFile out = gzopen(QFile::encodeName(target).constData(), "wb9");
-    if (!out)
-        return false;
-    const bool written = gzwrite(out, bytes.constData(), unsigned(bytes.size())) == bytes.size();
-    return gzclose(out) == Z_OK && written && !bytes.isEmpty();
+    return !bytes.isEmpty() && writeFile(target, SdxTestFiles::gzip(bytes));
 }
 
 // The workout files of a folder by their workouts' comments (one workout a file).

@@ -1,18 +1,18 @@
 // Tests the watch plug-in through the real plug-in loader, and logbridge-convert on FIT files.
 #include "CLogbridgeWorkout.h"
 #include "DevicePluginInterface.h"
+#include "ProgramRun.h"
+#include "SdxTestFiles.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPluginLoader>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <zlib.h>
 
 namespace {
 const QString RunTrainer = QStringLiteral("Timex Run Trainer 2.0");
@@ -35,12 +35,7 @@ bool neverCancelled(QObject *)
     return false;
 }
 
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = testsupport::ProgramRun;
 } // namespace
 
 class TestWristGps : public QObject
@@ -142,33 +137,16 @@ void TestWristGps::refusesWatchOperations()
 
 Run TestWristGps::convert(const QStringList &arguments) const
 {
-    QProcess process;
-    process.start(m_program, arguments);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-        qWarning() << "logbridge-convert did not finish normally:" << process.errorString();
-        process.kill();
-        process.waitForFinished(5000);
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return testsupport::runProgram(m_program, arguments);
 }
 
 QString TestWristGps::gzip(const QString &source) const
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return QString();
-    const QByteArray bytes = in.readAll();
     const QString target = m_dir.filePath(QFileInfo(source).fileName() + QStringLiteral(".gz"));
-    gzFile out = gzopen(QFile::encodeName(target).constData(), "wb");
-    if (!out)
-        return QString();
-    const int written = gzwrite(out, bytes.constData(), unsigned(bytes.size()));
-    return gzclose(out) == Z_OK && written == bytes.size() ? target : QString();
+    const QByteArray bytes = testsupport::readFile(source);
+    return !bytes.isEmpty() && testsupport::writeFile(target, SdxTestFiles::gzip(bytes))
+               ? target
+               : QString();
 }
 
 void TestWristGps::listsTheWatch()
