@@ -1,5 +1,6 @@
 // SDX files: writing and reading back, the committed fixture, and refusal of bad input.
 #include "CSdxWorkout.h"
+#include "ScriptedDevice.h"
 #include "SdxParser.h"
 #include "SdxTestData.h"
 #include "SdxWriter.h"
@@ -28,32 +29,6 @@ bool parseSdx(const QByteArray &bytes, SdxParser &parser, QBuffer &buffer)
     buffer.open(QIODevice::ReadOnly);
     return parser.parse();
 }
-
-// A device that accepts only the first few bytes, then fails like a full disk.
-class FailingDevice : public QIODevice
-{
-public:
-    explicit FailingDevice(qint64 room)
-        : m_room(room)
-    {
-        open(QIODevice::WriteOnly);
-    }
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *, qint64 length) override
-    {
-        if (length > m_room) {
-            setErrorString(QStringLiteral("No space left on device"));
-            return -1;
-        }
-        m_room -= length;
-        return length;
-    }
-
-private:
-    qint64 m_room;
-};
 
 const char *const ValidHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<sdx version=\"1.0\">"
                               "<workout duration=\"1\"/>";
@@ -132,7 +107,7 @@ void TestSdxFormat::textsLoseOnlyWhatXmlCannotCarry()
 
 void TestSdxFormat::fixtureStillReads()
 {
-    const QString path = QFINDTESTDATA("fixtures/several-workouts.sdx");
+    const QString path = QStringLiteral(SDX_FIXTURE);
     QVERIFY(!path.isEmpty());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -203,7 +178,7 @@ void TestSdxFormat::fixtureStillReads()
 // written layout shows here and old files stay covered by fixtureStillReads.
 void TestSdxFormat::writerOutputMatchesFixture()
 {
-    QFile file(QFINDTESTDATA("fixtures/several-workouts.sdx"));
+    QFile file(QStringLiteral(SDX_FIXTURE));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray fixture = file.readAll();
     const auto full = SdxTestData::fullWorkout();
@@ -382,7 +357,10 @@ void TestSdxFormat::writeFailures()
     const auto full = SdxTestData::fullWorkout();
     SdxWriter writer;
 
-    FailingDevice full_disk(100);
+    // Takes only the first few bytes, then fails like a full disk.
+    testsupport::ScriptedDevice full_disk;
+    full_disk.setWriteRoom(100);
+    full_disk.setErrorText(QStringLiteral("No space left on device"));
     QVERIFY(!writer.write(&full_disk, {full.get()}, QStringLiteral("test")));
     QVERIFY2(writer.errorString().contains(QStringLiteral("No space left on device")),
              qPrintable(writer.errorString()));
