@@ -22,7 +22,7 @@ public:
     // Bytes of one download block; a checksum byte follows each.
     static constexpr int BlockSize = 1536;
     // How long one read or write on the link may wait.
-    static constexpr int LinkTimeoutMs = 2000;
+    static constexpr int LinkTimeoutMs = DefaultLinkTimeoutMs;
     // The 9600 8N1 line both cradles use, with the read and write time-out in milliseconds.
     static SerialSettings linkSettings(int timeoutMs = LinkTimeoutMs);
 

@@ -21,6 +21,8 @@
 
 #include <exception>
 
+// The texts of these lines, odd capitals included, are the link log's established wording:
+// tools and people that read these logs match on them, so they stay exactly as they are.
 #define LOG_LINE(message) qCDebug(lcHubMeter).noquote() << deviceLogLine(Source, __LINE__, message)
 
 namespace hubmeter {
