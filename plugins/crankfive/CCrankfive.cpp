@@ -100,7 +100,7 @@ bool CCrankfive::download(int, const QString &port, const QString &rawFile, QSql
     }
     callbacks.progress(tr("Connecting to device..."), 0);
     Framework::PacketList packets;
-    CrankfiveLink link(m_ports.provider(), *portId, m_generation, m_timing);
+    CrankfiveLink link(m_ports.provider(), *portId, m_generation);
     const BlockDownload result = link.readDevice(packets, callbacks);
     m_blocksRead = result.blocksRead;
 
@@ -115,7 +115,7 @@ bool CCrankfive::download(int, const QString &port, const QString &rawFile, QSql
     }
     if (result.ok && result.endedEarly) {
         message = tr("The download ended after %1 of %2 blocks; the unit may still hold rides.")
-                      .arg(result.blocksRead)
+                      .arg(result.blocksRead - result.emptyBlocks)
                       .arg(result.expected);
     }
     callbacks.progress(QString(), 100);
@@ -163,7 +163,7 @@ bool CCrankfive::erase(int, const QString &port, QObject *context, ProgressCallb
         LOG_LINE(QStringLiteral("Unable to find portID for %1").arg(port));
         return false;
     }
-    CrankfiveLink link(m_ports.provider(), *portId, m_generation, m_timing);
+    CrankfiveLink link(m_ports.provider(), *portId, m_generation);
     return link.erase(callbacks);
 }
 

@@ -57,8 +57,6 @@ public:
     int generation() const { return m_generation; }
     // Blocks that the last download read.
     int blocksRead() const { return m_blocksRead; }
-    // Shortens the link's waits, for tests.
-    void setLinkTiming(const LinkTiming &timing) { m_timing = timing; }
 
 private:
     // Decodes packets into workouts for the caller; blocks are dated relative to `today`.
@@ -68,7 +66,6 @@ private:
     int m_gapSeconds;
     int m_generation = CrankfiveLink::PlainGeneration;
     int m_blocksRead = 0;
-    LinkTiming m_timing;
     CommPortMap m_ports;
 };
 

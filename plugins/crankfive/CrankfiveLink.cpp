@@ -287,9 +287,16 @@ BlockDownload CrankfiveLink::readBlocks(QIODevice *port, Framework::PacketList &
                 progress.progress(tr("Timeout reading data or invalid response from device."), 100);
                 return result;
             }
-            if (!framed || ++emptyInRow >= EmptyBlocksLimit) {
+            if (!framed) {
                 result.ok = true;
                 result.endedEarly = result.blocksRead < enough;
+                return result;
+            }
+            // A framed unit past the half of its total ends below; one that falls silent
+            // before it is gone after two empty blocks in a row.
+            if (++emptyInRow >= EmptyBlocksLimit) {
+                result.ok = true;
+                result.endedEarly = true;
                 return result;
             }
         } else {
@@ -315,6 +322,7 @@ BlockDownload CrankfiveLink::readBlocks(QIODevice *port, Framework::PacketList &
         }
 
         packets.add(BlockPacket, QByteArray(buffer, filled));
+        result.emptyBlocks += filled == 0 ? 1 : 0;
         command = QByteArray(1, Ack);
         expected = BlockSize;
         ++result.blocksRead;

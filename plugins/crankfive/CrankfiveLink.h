@@ -39,6 +39,8 @@ struct BlockDownload
     // The unit stopped sending before the blocks it announced were in.
     bool endedEarly = false;
     bool cancelled = false;
+    // Empty answers of a framed unit stored as blocks.
+    int emptyBlocks = 0;
 };
 
 class CrankfiveLink

@@ -192,7 +192,14 @@ void CrankfiveModel::sendBlock(DeviceOutput &output)
     }
     if (m_block == m_behaviour.shortBlock)
         bytes.truncate(ShortBlockBytes);
-    output.send(bytes + m_behaviour.stray);
+    bytes += m_behaviour.stray;
+    if (m_block == m_behaviour.splitBlock) {
+        const int half = bytes.size() / 2;
+        output.send(bytes.left(half));
+        output.send(bytes.mid(half), m_behaviour.splitMs);
+        return;
+    }
+    output.send(bytes);
 }
 
 namespace {
@@ -256,7 +263,9 @@ bool readBehaviour(const QMap<QString, QString> &options, CrankfiveBehaviour *be
         !readInt(options, QStringLiteral("offset"), 0, &behaviour->offset, error) ||
         !readInt(options, QStringLiteral("wheel"), 0, &behaviour->wheelMm, error) ||
         !readInt(options, QStringLiteral("short-block"), 0, &behaviour->shortBlock, error) ||
-        !readInt(options, QStringLiteral("silent-from"), 0, &behaviour->silentFrom, error))
+        !readInt(options, QStringLiteral("silent-from"), 0, &behaviour->silentFrom, error) ||
+        !readInt(options, QStringLiteral("split-block"), 0, &behaviour->splitBlock, error) ||
+        !readInt(options, QStringLiteral("split-ms"), 0, &behaviour->splitMs, error))
         return false;
     if (generation > 6) {
         *error = QStringLiteral("crankfive: option generation must be 5 (plain) or 6 (framed)");
@@ -280,7 +289,8 @@ std::unique_ptr<DeviceModel> createCrankfive(const SimConfig &config, QString *e
         QStringLiteral("slope"),       QStringLiteral("offset"),      QStringLiteral("wheel"),
         QStringLiteral("initials"),    QStringLiteral("rides"),       QStringLiteral("blocks"),
         QStringLiteral("interval"),    QStringLiteral("tenths"),      QStringLiteral("pause"),
-        QStringLiteral("short-block"), QStringLiteral("silent-from"), QStringLiteral("stray")};
+        QStringLiteral("short-block"), QStringLiteral("silent-from"), QStringLiteral("stray"),
+        QStringLiteral("split-block"), QStringLiteral("split-ms")};
     for (auto it = config.options.cbegin(); it != config.options.cend(); ++it) {
         if (!known.contains(it.key())) {
             *error = QStringLiteral("crankfive: unknown option %1 (known: %2)")

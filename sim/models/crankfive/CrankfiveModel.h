@@ -13,12 +13,17 @@ struct CrankfiveBehaviour
     bool framed = false;
     qint32 baudRate = 9600;
     int firmware = 11300;
-    int slope = 215; // tenths
-    int offset = 480;
+    // Framed answers send the high and the low byte of a value as two decimal digits each, so
+    // the defaults keep both below 100.
+    int slope = 277; // tenths
+    int offset = 336;
     int wheelMm = 2096;
     QByteArray initials = "ABC";
     // This block goes out cut to a few bytes; -1 for none.
     int shortBlock = -1;
+    // This block arrives in two halves, the second `splitMs` after the first; -1 for none.
+    int splitBlock = -1;
+    int splitMs = 1000;
     // From this block on the unit sends nothing more; -1 while it keeps talking.
     int silentFrom = -1;
     // Bytes the unit sends after each answer, which then wait on the line before the next command.
