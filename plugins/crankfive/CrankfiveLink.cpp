@@ -174,8 +174,10 @@ std::unique_ptr<QIODevice> CrankfiveLink::wakeDevice(Framework::PacketList &pack
         if (std::unique_ptr<CPacket> answer =
                 sendCommand(port.get(), WakePacket, FramedWake.constData(), FramedWake.size(),
                             wake->framedAnswer, wake->attempts)) {
-            if (answer->length() == wake->framedAnswer)
-                m_generation = FramedGeneration;
+            // Only a whole framed answer makes a framed unit; a plain unit at 9600 baud
+            // answers the "P" inside the frame with its 3 bytes and takes plain commands.
+            m_generation =
+                answer->length() == wake->framedAnswer ? FramedGeneration : PlainGeneration;
             packets.add(*answer);
             return port;
         }
@@ -191,6 +193,7 @@ std::unique_ptr<QIODevice> CrankfiveLink::wakeDevice(Framework::PacketList &pack
         if (std::unique_ptr<CPacket> answer =
                 sendCommand(port.get(), WakePacket, wake->plain.constData(), wake->plain.size(),
                             wake->plainAnswer, wake->attempts)) {
+            m_generation = PlainGeneration;
             packets.add(*answer);
             return port;
         }

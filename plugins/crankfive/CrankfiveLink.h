@@ -52,8 +52,8 @@ public:
     static constexpr int PlainGeneration = 5;
     static constexpr int FramedGeneration = 6;
 
-    // Opens ports of the provider's port `portId`. The generation is the plug-in's: waking a
-    // framed unit raises it, and nothing lowers it.
+    // Opens ports of the provider's port `portId`. The generation is the plug-in's: each wake-up
+    // sets it to the generation of the unit that answered.
     CrankfiveLink(ICommProvider *provider, const QString &portId, int &generation,
                   const LinkTiming &timing = LinkTiming());
 

@@ -118,7 +118,8 @@ void TestCrankfiveLink::wakeFindsGenerationAndSpeed()
     QFETCH(int, generation);
     QFETCH(QByteArray, wakeAnswer);
     configureUnit(unit);
-    int used = CrankfiveLink::PlainGeneration;
+    // The plug-in talked to a unit of the other generation before.
+    int used = generation == 6 ? CrankfiveLink::PlainGeneration : CrankfiveLink::FramedGeneration;
     CrankfiveLink link(m_provider, SimulatedPortId, used, Fast);
     Framework::PacketList packets;
     const std::unique_ptr<QIODevice> port = link.wakeDevice(packets);
