@@ -101,6 +101,7 @@ private slots:
     void downloadsRidesAsWorkouts();
     void downloadCutShortSaysSo();
     void emptyUnitDownloadsNothing();
+    void failedDownloadKeepsWhatArrived();
     void unknownPortFails();
     void importReadsFramedSettingsOfAnyUnit();
     void importDatesBlocksFromTheFileTime();
@@ -262,6 +263,21 @@ void TestCrankfivePlugin::emptyUnitDownloadsNothing()
     QVERIFY(downloaded.list.isEmpty());
     // The settings answers are kept all the same.
     QVERIFY(QFile::exists(rawFile()));
+}
+
+void TestCrankfivePlugin::failedDownloadKeepsWhatArrived()
+{
+    // The unit answers the wake-up and nothing after it.
+    configureUnit(QString(), QStringLiteral("drop=3-99999"));
+    ProgressRecorder recorder;
+    Workouts downloaded;
+    QVERIFY(!download(downloaded, recorder));
+    QVERIFY(recorder.messages.contains(QStringLiteral("Failed to read slope.")));
+    QCOMPARE(recorder.messages.last(), QString());
+    QCOMPARE(testsupport::readFile(rawFile()), QByteArray::fromHex("1201180600"
+                                                                   "07000000"
+                                                                   "01000000") +
+                                                   QByteArray("O\x2c\x24"));
 }
 
 void TestCrankfivePlugin::unknownPortFails()
