@@ -108,11 +108,11 @@ void SrmPc6Model::reply(quint8 command, quint8 subCommand, const QByteArray &pay
         return;
     if (m_behaviour.wrongEcho.contains(number))
         subCommand = quint8(subCommand ^ 0x80);
-    QByteArray bytes = SrmPc6Memory::frame(command, subCommand, payload);
+    const bool cut = m_behaviour.shortReply.contains(number);
+    QByteArray bytes =
+        SrmPc6Memory::frame(command, subCommand, cut ? payload.left(payload.size() / 2) : payload);
     if (m_behaviour.badChecksum.contains(number))
         bytes[bytes.size() - 1] = char(~bytes[bytes.size() - 1]);
-    if (m_behaviour.shortReply.contains(number))
-        bytes.truncate(bytes.size() / 2);
     if (m_behaviour.strayEcho.contains(number))
         bytes.prepend(m_request);
     output.send(bytes, delayMs);

@@ -15,7 +15,7 @@ struct SrmPc6Behaviour
     quint16 firmware = 215;
     // Replies whose checksum byte is wrong.
     IndexSet badChecksum;
-    // Replies cut to half their length.
+    // Replies whose payload is cut to half its length, in a frame that is whole otherwise.
     IndexSet shortReply;
     // Replies that never leave the unit.
     IndexSet lostReply;
