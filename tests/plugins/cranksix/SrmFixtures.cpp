@@ -33,8 +33,8 @@ QByteArray headerFrame(qint64 offsetSeconds, quint16 intervalMs, quint16 recordC
                        quint8 subCommand)
 {
     // Written as a wall-clock time, as the unit keeps it.
-    const QDateTime start = QDateTime(baseStart().date(), baseStart().time(), Qt::UTC)
-                                .addSecs(offsetSeconds);
+    const QDateTime start =
+        QDateTime(baseStart().date(), baseStart().time(), Qt::UTC).addSecs(offsetSeconds);
     QByteArray header(Sim::SrmPc6Memory::HeaderSize, '\0');
     header[2] = char(start.date().day());
     header[3] = char(start.date().month());

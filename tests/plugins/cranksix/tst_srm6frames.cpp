@@ -23,8 +23,18 @@ QByteArray hex(const char *text)
 // (20 bytes, hex), slope 190, offset 480, serial 1234, wheel 2105 mm, 20 records.
 QByteArray headerBytes(const char *rider)
 {
-    return hex("0000" "0903" "07de" "091e00" "03e8") + hex(rider) +
-           hex("00be" "01e0" "0000" "04d2" "0839" "0014");
+    return hex("0000"
+               "0903"
+               "07de"
+               "091e00"
+               "03e8") +
+           hex(rider) +
+           hex("00be"
+               "01e0"
+               "0000"
+               "04d2"
+               "0839"
+               "0014");
 }
 } // namespace
 
@@ -112,9 +122,8 @@ void TestSrm6Frames::headerFields_data()
     QTest::addColumn<QString>("rider");
     QTest::newRow("text ends at a zero byte")
         << headerBytes("4142430000000000000000000000000000000000") << QStringLiteral("ABC");
-    QTest::newRow("text of all 20 bytes")
-        << headerBytes("4142434445464748494a4b4c4d4e4f5051525354")
-        << QStringLiteral("ABCDEFGHIJKLMNOPQRST");
+    QTest::newRow("text of all 20 bytes") << headerBytes("4142434445464748494a4b4c4d4e4f5051525354")
+                                          << QStringLiteral("ABCDEFGHIJKLMNOPQRST");
 }
 
 void TestSrm6Frames::headerFields()
@@ -187,8 +196,7 @@ void TestSrm6Frames::storedFramesKeepRepliesWhole_data()
     QTest::newRow("cut at the payload's sync bytes, joined again")
         << cutAtSyncBytes({header, block}) << QList<QByteArray>{header, block};
     QTest::newRow("short reply and its retry stay apart")
-        << packets({header, shortReply, retry})
-        << QList<QByteArray>{header, shortReply, retry};
+        << packets({header, shortReply, retry}) << QList<QByteArray>{header, shortReply, retry};
     QTest::newRow("bad checksum at full length and its retry stay apart")
         << packets({spoiled(block), retry}) << QList<QByteArray>{spoiled(block), retry};
     QTest::newRow("a piece that runs out of packets stays alone")

@@ -16,8 +16,16 @@ namespace {
 
 constexpr int GapSeconds = 600;
 
-enum Channel { Power = 0, Heart = 1, Cadence = 2, Speed = 3, Elevation = 5, Time = 6,
-               Distance = 7, Temperature = 15 };
+enum Channel {
+    Power = 0,
+    Heart = 1,
+    Cadence = 2,
+    Speed = 3,
+    Elevation = 5,
+    Time = 6,
+    Distance = 7,
+    Temperature = 15
+};
 
 QList<Record> lapRecords(int count, int firstOn, int lastOn)
 {
@@ -76,8 +84,8 @@ void TestSrm6Parser::workoutsOfTheFrames_data()
         << first + trainingFile(60, 1000, records(60)) << QList<int>{120} << QList<double>{120}
         << QList<qint64>{0} << QStringList();
     QTest::newRow("overlap at 500 ms a record adds one second")
-        << trainingFile(0, 500, records(60)) + trainingFile(10, 500, records(60))
-        << QList<int>{120} << QList<double>{61} << QList<qint64>{0} << QStringList();
+        << trainingFile(0, 500, records(60)) + trainingFile(10, 500, records(60)) << QList<int>{120}
+        << QList<double>{61} << QList<qint64>{0} << QStringList();
     QTest::newRow("a file dated before the workout starts its own")
         << first + trainingFile(-3600, 1000, records(30)) << QList<int>{60, 30}
         << QList<double>{60, 30} << QList<qint64>{0, -3600} << QStringList();
@@ -91,8 +99,8 @@ void TestSrm6Parser::workoutsOfTheFrames_data()
     stopped[4].speed = 0xFFFF;
     stopped[5].speed = 2046;
     QTest::newRow("speeds of 2047 and above add no sample but take their time")
-        << trainingFile(0, 1000, stopped) << QList<int>{14} << QList<double>{16}
-        << QList<qint64>{0} << QStringList();
+        << trainingFile(0, 1000, stopped) << QList<int>{14} << QList<double>{16} << QList<qint64>{0}
+        << QStringList();
 
     QTest::newRow("lap over three blocks")
         << trainingFile(0, 1000, lapRecords(48, 14, 33)) << QList<int>{48} << QList<double>{48}
@@ -185,10 +193,11 @@ void TestSrm6Parser::deviceRecordOfTheFirstHeader()
     QCOMPARE(device->model(), model);
     QCOMPARE(device->id(), QStringLiteral("sn:1234"));
     QCOMPARE(device->interval(), std::optional<double>(0.5));
-    const QList<CSdxExtension> expected{
-        {QStringLiteral("slope"), quint16(190)},     {QStringLiteral("offset"), quint16(480)},
-        {QStringLiteral("wheelmm"), quint16(2105)},  {QStringLiteral("recordrate"), quint16(500)},
-        {QStringLiteral("riderinitials"), QStringLiteral("ABC")}};
+    const QList<CSdxExtension> expected{{QStringLiteral("slope"), quint16(190)},
+                                        {QStringLiteral("offset"), quint16(480)},
+                                        {QStringLiteral("wheelmm"), quint16(2105)},
+                                        {QStringLiteral("recordrate"), quint16(500)},
+                                        {QStringLiteral("riderinitials"), QStringLiteral("ABC")}};
     QCOMPARE(device->extensions(), expected);
 }
 
