@@ -1,7 +1,7 @@
 // The PowerControl VI/7 link against the simulated head unit: the engine on a manual clock for
 // every result code, retry, cancel and erase poll, and whole downloads through the simulated
 // D2XX library and the real FTDI transport.
-#include "SimulatedUnit.h"
+#include "ManualClockTransport.h"
 
 #include "CSRMPC6.h"
 #include "FTD2XXTransport.h"
