@@ -260,8 +260,8 @@ void TestSrm6Plugin::failedDownloadKeepsWhatArrived_data()
     // Replies: version, count, header, three blocks, header, three blocks.
     QTest::newRow("unit stops answering")
         << QStringLiteral("silent-from=5") << -1 << 5 << QString();
-    QTest::newRow("block fails twice")
-        << QStringLiteral("bad-checksum=4-5") << -1 << 6 << QStringLiteral("Error: Invalid checksum.");
+    QTest::newRow("block fails twice") << QStringLiteral("bad-checksum=4-5") << -1 << 6
+                                       << QStringLiteral("Error: Invalid checksum.");
     QTest::newRow("cancel in the last file") << QString() << 2 << 8 << QString();
 }
 
@@ -309,7 +309,8 @@ void TestSrm6Plugin::importReadsOnlyWholeRecords_data()
     QByteArray older = whole;
     older[2] = 0x17;
     QTest::newRow("older magic") << older << true << QList<int>{20};
-    QTest::newRow("last record cut short") << whole.left(whole.size() - 1) << true << QList<int>{16};
+    QTest::newRow("last record cut short")
+        << whole.left(whole.size() - 1) << true << QList<int>{16};
     QTest::newRow("size word claims more than the file")
         << whole + QByteArray::fromHex("ffffff7f00000000a4b0") << true << QList<int>{20};
     QTest::newRow("header only") << whole.left(5) << true << QList<int>();
@@ -346,9 +347,9 @@ void TestSrm6Plugin::converterWritesBothVersionsAsJson()
 {
     QFETCH(int, id);
     QFETCH(QString, device);
-    const QByteArray raw = rawFileOf(packets(trainingFile(0, 1000, records(20)) +
-                                             trainingFile(7200, 1000, records(30))),
-                                     id == PowerControl7 ? 21 : 18);
+    const QByteArray raw = rawFileOf(
+        packets(trainingFile(0, 1000, records(20)) + trainingFile(7200, 1000, records(30))),
+        id == PowerControl7 ? 21 : 18);
     QVERIFY(writeFile(rawFile(), raw));
 
     const QString program = QDir(qEnvironmentVariable("LOGBRIDGE_BIN_DIR"))
@@ -363,12 +364,13 @@ void TestSrm6Plugin::converterWritesBothVersionsAsJson()
     const QJsonArray workouts = file.value(QLatin1String("workouts")).toArray();
     QCOMPARE(workouts.size(), 2);
     const QJsonObject second = workouts[1].toObject();
-    QCOMPARE(second.value(QLatin1String("device")).toObject().value(QLatin1String("model")).toString(),
-             device.mid(4));
+    QCOMPARE(
+        second.value(QLatin1String("device")).toObject().value(QLatin1String("model")).toString(),
+        device.mid(4));
     QCOMPARE(second.value(QLatin1String("samples")).toArray().size(), 30);
-    QCOMPARE(QDateTime::fromString(second.value(QLatin1String("start")).toString(),
-                                   Qt::ISODateWithMs),
-             baseStart().addSecs(7200));
+    QCOMPARE(
+        QDateTime::fromString(second.value(QLatin1String("start")).toString(), Qt::ISODateWithMs),
+        baseStart().addSecs(7200));
 }
 
 void TestSrm6Plugin::gapDialogSetsTheGap()
@@ -405,9 +407,9 @@ void TestSrm6Plugin::gapDialogSetsTheGap()
                                  label + QStringLiteral("|10|1-1440")}));
 
     // Files 15 minutes apart are two workouts now.
-    const QByteArray raw = rawFileOf(packets(trainingFile(0, 1000, records(20)) +
-                                             trainingFile(20 + 900, 1000, records(20))),
-                                     18);
+    const QByteArray raw = rawFileOf(
+        packets(trainingFile(0, 1000, records(20)) + trainingFile(20 + 900, 1000, records(20))),
+        18);
     QVERIFY(writeFile(rawFile(), raw));
     Workouts imported;
     QVERIFY(m_plugin->importFile(PowerControl6, rawFile(), nullptr, imported.list));
@@ -446,7 +448,8 @@ void TestSrm6Plugin::erase()
     QVERIFY(recorder.messages.contains(QStringLiteral("Connecting to device...")));
     QCOMPARE(recorder.percents.last(), 100.0);
     if (!erased)
-        QVERIFY2(recorder.messages.contains(failure), qPrintable(recorder.messages.join(QLatin1Char('|'))));
+        QVERIFY2(recorder.messages.contains(failure),
+                 qPrintable(recorder.messages.join(QLatin1Char('|'))));
 }
 
 QTEST_MAIN(TestSrm6Plugin)
