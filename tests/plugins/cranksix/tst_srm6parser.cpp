@@ -7,6 +7,7 @@
 #include "CSdxDocument.h"
 #include "CSdxWorkout.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 using namespace cranksix;
@@ -63,6 +64,7 @@ private slots:
     void deviceRecordOfTheFirstHeader_data();
     void deviceRecordOfTheFirstHeader();
     void framesOfAnyLengthAreSafe();
+    void hostileBytesAreSafe();
 };
 
 void TestSrm6Parser::workoutsOfTheFrames_data()
@@ -110,8 +112,9 @@ void TestSrm6Parser::workoutsOfTheFrames_data()
                trainingFile(20, 1000, lapRecords(10, 8, 9))
         << QList<int>{30} << QList<double>{30} << QList<qint64>{0}
         << QStringList{QStringLiteral("0: Lap 1 3+0")};
+    // Parsed as well, the damaged reply would add its records a second time.
     QTest::newRow("bad-checksum reply, then its retry")
-        << QList<QByteArray>{headerFrame(0, 1000, 32), spoiled(dataFrame(records(16))),
+        << QList<QByteArray>{headerFrame(0, 1000, 48), spoiled(dataFrame(records(16))),
                              dataFrame(records(16), 5), dataFrame(records(16))}
         << QList<int>{32} << QList<double>{32} << QList<qint64>{0} << QStringList();
     QTest::newRow("header retry after a short header")
@@ -216,6 +219,38 @@ void TestSrm6Parser::framesOfAnyLengthAreSafe()
             QCOMPARE(document.WorkoutCount() > 0 ? document.WorkoutAt(0)->SamplesCount() : 0,
                      whole ? 16 : 0);
         }
+    }
+}
+
+void TestSrm6Parser::hostileBytesAreSafe()
+{
+    // Random packets that mostly start like header or data frames, some behind a damaged data
+    // frame, with sync bytes and length fields anywhere, stored cut at every A4 B0: the parse
+    // ends, and no workout holds more samples than the data frames could carry.
+    const QByteArray damaged = spoiled(dataFrame(records(16)));
+    QRandomGenerator random(20140309);
+    for (int round = 0; round < 200; ++round) {
+        QList<QByteArray> frames;
+        for (int f = 0; f < 20; ++f) {
+            QByteArray frame(int(random.bounded(300)), '\0');
+            for (char &byte : frame)
+                byte = char(random.bounded(256));
+            if (frame.size() >= 6 && random.bounded(4) != 0) {
+                frame[0] = char(0xA4);
+                frame[1] = char(0xB0);
+                frame[4] = 4;
+                frame[5] = char(2 + random.bounded(4));
+            }
+            if (random.bounded(3) == 0)
+                frame.prepend(damaged);
+            frames.append(frame);
+        }
+        CSdxDocument document;
+        const int created =
+            SrmTrainingParser(round % 2 == 0, GapSeconds).parse(cutAtSyncBytes(frames), document);
+        QCOMPARE(document.WorkoutCount(), created);
+        for (const CSdxWorkout *workout : document.Workouts())
+            QVERIFY(workout->SamplesCount() <= 20 * 16);
     }
 }
 

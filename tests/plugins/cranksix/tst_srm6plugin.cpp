@@ -241,6 +241,8 @@ void TestSrm6Plugin::syncBytesInsideRecordsKeepTheirBlock()
     QCOMPARE(workout.duration(), 40.0);
     QCOMPARE(workout.SampleAt(39).Value(1), 176.0f);
 
+    // One stored frame a reply: version, count, header and three blocks.
+    QCOMPARE(framesOf(readFile(rawFile())).size(), 6);
     // The same frames stored the old way, cut wherever A4 B0 occurs, import the same.
     const QString oldCut = m_folder->filePath(QStringLiteral("old.raw"));
     QVERIFY(writeFile(oldCut, rawFileOf(cutAtSyncBytes(framesOf(readFile(rawFile()))), 18)));
