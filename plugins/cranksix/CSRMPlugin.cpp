@@ -65,6 +65,7 @@ bool CSRMPlugin::parseInto(int modelFlag, const std::vector<CPacket> &packets,
     parse(modelFlag, &packets, &document);
     if (document.WorkoutCount() == 0 || isCancelled())
         return false;
+    report(tr("Saving parsed results..."), 100);
     for (CSdxWorkout *workout : document.Workouts())
         workouts.append(new CLogbridgeSdxWorkout(false, workout));
     // The workouts belong to the caller now.
@@ -84,11 +85,8 @@ bool CSRMPlugin::download(int id, const QString &, const QString &rawFile, QSqlD
         // Written even when the download failed or was cancelled, so what arrived is kept.
         if (!SrmRawFile::write(rawFile, packets, id != PowerControl6Id))
             qCDebug(lcCranksix) << "Unable to write the raw file" << rawFile;
-        if (complete && !CSRMDevice::isCancelled()) {
+        if (complete && !CSRMDevice::isCancelled())
             handedOver = parseInto(id, packets, workouts);
-            if (handedOver)
-                report(tr("Saving parsed results..."), 100);
-        }
     }
     report(QString(), 100);
     const bool ok = handedOver && !CSRMDevice::isCancelled();
