@@ -101,7 +101,7 @@ bool CSRMPlugin::importFile(int, QString path, QObject *context,
     QFile file(path);
     std::vector<CPacket> packets;
     bool isPowerControl7 = false;
-    bool accepted =
+    const bool accepted =
         file.open(QIODevice::ReadOnly) && SrmRawFile::read(file, packets, &isPowerControl7);
     if (!accepted)
         qCDebug(lcCranksix) << "Not a raw file of this plug-in:" << path;

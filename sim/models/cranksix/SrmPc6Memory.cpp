@@ -16,9 +16,11 @@ constexpr int PayloadOffset = 6;
 constexpr int LapFirstRecord = 10;
 constexpr int LapLastRecord = 19;
 
+// Big-endian, byte by byte: QByteArray's checked access, which the compiler can follow.
 void putWord(QByteArray &bytes, int offset, quint16 value)
 {
-    qToBigEndian(value, bytes.data() + offset);
+    bytes[offset] = char(value >> 8);
+    bytes[offset + 1] = char(value & 0xFF);
 }
 
 QByteArray header(const SrmPc6MemoryPlan &plan, const QDateTime &start, int records)

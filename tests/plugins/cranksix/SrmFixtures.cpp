@@ -11,9 +11,11 @@ namespace {
 constexpr int RecordsPerBlock = 16;
 const QByteArray Sync = QByteArray::fromHex("a4b0");
 
+// Big-endian, byte by byte: QByteArray's checked access, which the compiler can follow.
 void putWord(QByteArray &bytes, int offset, quint16 value)
 {
-    qToBigEndian(value, bytes.data() + offset);
+    bytes[offset] = char(value >> 8);
+    bytes[offset + 1] = char(value & 0xFF);
 }
 
 CPacket packet(const QByteArray &frame)
