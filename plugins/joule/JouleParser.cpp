@@ -52,6 +52,7 @@ Workouts JouleParser::parse()
         done += stored.length() + PacketSizeField;
         m_progress->report(QString(), double(done));
     }
+    m_progress->setRange(0, 100);
     m_progress->report(tr("Parsing Complete"), 100);
     return workouts;
 }
