@@ -145,8 +145,12 @@ void JouleModel::sendPacket(quint16 command, const QByteArray &data, DeviceOutpu
 {
     if (m_behaviour.silentFrom >= 0 && page >= m_behaviour.silentFrom)
         return;
-    QByteArray packet =
-        frame(command, m_behaviour.shortPage.contains(page) ? data.left(2 + ShortPageBytes) : data);
+    QByteArray kept = data;
+    if (m_behaviour.shortPage.contains(page))
+        kept = data.left(2 + ShortPageBytes);
+    if (m_behaviour.stubPage.contains(page))
+        kept = data.left(1);
+    QByteArray packet = frame(command, kept);
     if (m_behaviour.badChecksum.contains(page))
         packet[packet.size() - 1] = char(packet[packet.size() - 1] + 1);
     QByteArray wire = onWire(packet);
@@ -220,6 +224,7 @@ std::unique_ptr<DeviceModel> createJoule(JouleKind kind, const SimConfig &config
                                       QStringLiteral("bad-checksum"),
                                       QStringLiteral("missing-escape"),
                                       QStringLiteral("short-page"),
+                                      QStringLiteral("stub-page"),
                                       QStringLiteral("silent-from"),
                                       QStringLiteral("end-early")};
     const QMap<QString, QString> &options = config.options;
@@ -239,6 +244,7 @@ std::unique_ptr<DeviceModel> createJoule(JouleKind kind, const SimConfig &config
         !readSet(options, QStringLiteral("bad-checksum"), &behaviour.badChecksum, error) ||
         !readSet(options, QStringLiteral("missing-escape"), &behaviour.missingEscape, error) ||
         !readSet(options, QStringLiteral("short-page"), &behaviour.shortPage, error) ||
+        !readSet(options, QStringLiteral("stub-page"), &behaviour.stubPage, error) ||
         !readInt(options, QStringLiteral("silent-from"), 0, &behaviour.silentFrom, error) ||
         !readSet(options, QStringLiteral("end-early"), &behaviour.endEarly, error))
         return nullptr;

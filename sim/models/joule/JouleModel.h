@@ -14,10 +14,13 @@ struct JouleBehaviour
     // The identification names a unit that no reader accepts.
     bool refuse = false;
     // Pages, counted from 0 over every page the unit sends, that go out with a wrong checksum,
-    // with a 0x10 whose partner is missing, or cut to their page number and a few bytes.
+    // with a 0x10 whose partner is missing, or cut to their page number and a few bytes (with
+    // a checksum that fits).
     IndexSet badChecksum;
     IndexSet missingEscape;
     IndexSet shortPage;
+    // Pages sent with a single data byte: no whole page number.
+    IndexSet stubPage;
     // From this page on the unit sends nothing more; -1 while it keeps talking.
     int silentFrom = -1;
     // Rides (by position in memory) whose pages end with page 0xFFFF after two pages.
