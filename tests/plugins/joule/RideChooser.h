@@ -37,7 +37,8 @@ public:
     {
         auto *dialog = qobject_cast<QDialog *>(widget);
         auto *table = widget->findChild<QTableView *>(QStringLiteral("workoutSummaryTableView"));
-        if (!dialog || !table)
+        // The table of this dialog, not of a selection dialog parented to it.
+        if (!dialog || !table || table->window() != widget)
             return false;
         titles.append(dialog->windowTitle());
         QAbstractItemModel *model = table->model();
