@@ -2,6 +2,7 @@
 
 #include "JouleRideWriter.h"
 
+#include <QMap>
 #include <QtEndian>
 
 namespace Sim {
@@ -125,6 +126,8 @@ bool JouleMemory::fromRawFile(JouleKind kind, const QByteArray &file, JouleMemor
     JouleMemory result;
     result.m_kind = kind;
     JouleRide ride;
+    int rideIndex = 0;
+    QMap<int, JouleRide> rides; // by their index in the unit, so that its order is kept
     bool inRide = false;
     for (const StoredPacket &packet : packets) {
         const QByteArray &bytes = packet.bytes;
@@ -135,9 +138,9 @@ bool JouleMemory::fromRawFile(JouleKind kind, const QByteArray &file, JouleMemor
         if (packet.type == SummariesCommand) {
             entries = data;
         } else if (packet.type == (StartRideCommand | SentFlag) && data.size() >= 2) {
-            const int index = qFromLittleEndian<quint16>(data.constData());
+            rideIndex = qFromLittleEndian<quint16>(data.constData());
             ride = JouleRide();
-            ride.summaryEntry = entries.mid(index * entrySize, entrySize);
+            ride.summaryEntry = entries.mid(rideIndex * entrySize, entrySize);
             inRide = ride.summaryEntry.size() == entrySize;
         } else if (packet.type == PageCommand && command == PageCommand && inRide &&
                    data.size() >= 2) {
@@ -145,11 +148,12 @@ bool JouleMemory::fromRawFile(JouleKind kind, const QByteArray &file, JouleMemor
             if (qFromLittleEndian<quint16>(data.constData()) == LastPage) {
                 qToLittleEndian<quint16>(quint16(ride.pages.size()),
                                          ride.summaryEntry.data() + entrySize - 2);
-                result.m_rides.append(ride);
+                rides.insert(rideIndex, ride);
                 inRide = false;
             }
         }
     }
+    result.m_rides = rides.values();
     if (result.m_rides.isEmpty()) {
         *error = QStringLiteral("the raw file holds no complete ride");
         return false;

@@ -111,6 +111,7 @@ private slots:
     void refusesOtherFiles_data();
     void refusesOtherFiles();
     void summaryDataSettingReachesTheWorkouts();
+    void simulatedUnitReplaysARawFile();
     void converterWritesRawFilesAsJson_data();
     void converterWritesRawFilesAsJson();
 
@@ -452,6 +453,24 @@ void TestJoulePlugin::summaryDataSettingReachesTheWorkouts()
     Workouts joule10;
     QVERIFY(download(Joule10Id, joule10, recorder));
     QVERIFY(document(joule10.list[0])->figures().isEmpty());
+}
+
+void TestJoulePlugin::simulatedUnitReplaysARawFile()
+{
+    configureUnit("joule10", options(2));
+    ProgressRecorder recorder;
+    Workouts first;
+    QVERIFY(download(Joule10Id, first, recorder));
+    const QString replay = m_folder->filePath(QStringLiteral("replay.raw"));
+    QVERIFY(QFile::rename(rawFile(), replay));
+
+    // A unit whose memory is that raw file gives the same rides again.
+    qputenv("LOGBRIDGE_SIM_SCENARIO", replay.toUtf8());
+    Workouts again;
+    QVERIFY(download(Joule10Id, again, recorder));
+    QCOMPARE(again.list.size(), 2);
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(*document(again.list[i]) == *document(first.list[i]));
 }
 
 void TestJoulePlugin::converterWritesRawFilesAsJson_data()
