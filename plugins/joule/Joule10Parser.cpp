@@ -4,6 +4,7 @@
 #include "JouleLog.h"
 #include "JoulePacket.h"
 #include "PacketFields.h"
+#include "SampleValues.h"
 
 #include "ioutil.h"
 
@@ -59,9 +60,6 @@ constexpr int Distance = 16;
 
 constexpr quint8 IgnoredRecord = 0xFF;
 enum Kind { Sample = 0, TimeRecord = 1, LapEnd = 2, Invalid = 3 };
-constexpr quint8 NoByte = 0xFF;
-constexpr quint16 NoWord = 0xFFFF;
-constexpr qint16 NoSigned = -32768;
 constexpr quint32 NoDistance = 0xFFFF;
 constexpr quint32 NoDistanceWide = 0xFFFFFFFFu;
 
@@ -70,28 +68,23 @@ constexpr quint32 DistanceStepLimit = 50000; // mm, grows with each sample throw
 constexpr quint16 PowerLimit = 2400;         // W
 constexpr quint16 SpeedLimit = 1800;         // 0.1 km/h
 
-template <typename T> T field(const char *record, int offset)
-{
-    return qFromLittleEndian<T>(record + offset);
-}
+// Flag bits of a sample record besides the power ones.
+constexpr quint8 HeartRateMissing = 0x10;
+constexpr quint8 CadenceMissing = 0x20;
 
 } // namespace
 
 bool Joule10Parser::acceptsDevice(const QByteArray &packet)
 {
-    const PacketFields fields(packet);
-    return JoulePacket::dataLengthOf(packet) == IdentificationLength && fields.holds(6, 2) &&
-           quint8(packet[6]) == IdentificationFamily && quint8(packet[7]) >= LowestAcceptedVersion;
+    return identifies(packet, IdentificationLength, IdentificationFamily, LowestAcceptedVersion);
 }
 
 void Joule10Parser::parseRideSummaries(RideSummaries &list, const QByteArray &packet)
 {
     const PacketFields fields(packet);
-    const int entries = JoulePacket::dataLengthOf(packet) / SummaryEntrySize;
-    for (int entry = 0; entry < entries; ++entry) {
-        const int base = JoulePacket::HeaderSize + entry * SummaryEntrySize;
-        if (!fields.holds(base, SummaryEntrySize))
-            break;
+    const QList<int> entries = summaryEntryOffsets(packet, SummaryEntrySize);
+    for (int entry = 0; entry < entries.size(); ++entry) {
+        const int base = entries[entry];
         RideSummary summary;
         summary.index = quint16(entry);
         summary.pageCount = *fields.read<quint16>(base + SummaryEntry::PageCount);
@@ -186,61 +179,41 @@ void Joule10Parser::readRecords(const QByteArray &packet, int firstOffset, int c
 
 void Joule10Parser::addSample(const char *record)
 {
-    const quint8 flags = quint8(record[Record::Flags]);
-    const quint16 power = field<quint16>(record, Record::Power);
-    const quint16 speed = field<quint16>(record, Record::Speed);
+    SampleValues values;
+    values.flags = quint8(record[Record::Flags]);
+    values.cadence = quint8(record[Record::Cadence]);
+    values.heartRate = quint8(record[Record::HeartRate]);
+    values.power = field<quint16>(record, Record::Power);
+    values.torque = field<quint16>(record, Record::Torque);
+    values.speed = field<quint16>(record, Record::Speed);
+    values.elevation = field<qint16>(record, Record::Elevation);
+    values.temperature = field<qint16>(record, Record::Temperature);
     const quint32 distance = field<quint32>(record, Record::Distance);
     const bool hasDistance = distance != NoDistance && distance != NoDistanceWide;
-    const bool hasPower = power != NoWord;
-    const bool hasSpeed = speed != NoWord;
 
     const quint64 distanceLimit =
         quint64(m_lastDistance) + quint64(m_rejected + 1) * DistanceStepLimit;
     if ((hasDistance && (distance < m_lastDistance || distance >= distanceLimit)) ||
-        (hasPower && power >= PowerLimit) || (hasSpeed && speed >= SpeedLimit)) {
+        (values.power != SampleValues::NoWord && values.power >= PowerLimit) ||
+        (values.speed != SampleValues::NoWord && values.speed >= SpeedLimit)) {
         LOG_LINE(QStringLiteral("Throwing out sample: %1").arg(m_ride.counter()));
         ++m_rejected;
         m_ride.advance();
         return;
     }
 
-    CSdxSample sample;
-    sample.AddValue(SdxChannel::TimeOffset, float(m_ride.counter()));
-    const quint8 cadence = quint8(record[Record::Cadence]);
-    const quint8 heartRate = quint8(record[Record::HeartRate]);
-    if (flags & 0x08)
-        sample.ExtensionsAppend(CSdxExtension(QStringLiteral("extpwrcalc"), power));
-    if (flags & 0x80)
-        sample.ExtensionsAppend(CSdxExtension(QStringLiteral("extpwrold"), power));
-    if (flags & 0x40)
-        sample.ExtensionsAppend(CSdxExtension(QStringLiteral("extpwrmissing"), power));
-    if (flags & 0x10)
-        sample.ExtensionsAppend(CSdxExtension(QStringLiteral("exthrmissing"), quint16(heartRate)));
-    if (flags & 0x20)
-        sample.ExtensionsAppend(CSdxExtension(QStringLiteral("extcadmissing"), quint16(cadence)));
+    CSdxSample sample = values.toSample(m_ride.counter());
+    if (values.flags & HeartRateMissing)
+        sample.ExtensionsAppend(
+            CSdxExtension(QStringLiteral("exthrmissing"), quint16(values.heartRate)));
+    if (values.flags & CadenceMissing)
+        sample.ExtensionsAppend(
+            CSdxExtension(QStringLiteral("extcadmissing"), quint16(values.cadence)));
     const quint8 dropout = quint8(record[Record::Dropout]);
     if (dropout != 0) {
         sample.ExtensionsAppend(CSdxExtension(QStringLiteral("extpwrdropout"),
                                               QStringLiteral("%1").arg(dropout, 2, 16)));
     }
-
-    if (cadence != NoByte)
-        sample.AddValue(SdxChannel::Cadence, cadence);
-    if (heartRate != NoByte)
-        sample.AddValue(SdxChannel::HeartRate, heartRate);
-    if (hasPower && !(flags & 0x80))
-        sample.AddValue(SdxChannel::Power, power);
-    const quint16 torque = field<quint16>(record, Record::Torque);
-    if (torque != NoWord)
-        sample.AddValue(SdxChannel::Torque, torque);
-    if (hasSpeed)
-        sample.AddValue(SdxChannel::Speed, float(speed / 36.0));
-    const qint16 elevation = field<qint16>(record, Record::Elevation);
-    if (elevation != NoSigned)
-        sample.AddValue(SdxChannel::Elevation, elevation);
-    const qint16 temperature = field<qint16>(record, Record::Temperature);
-    if (temperature != NoSigned)
-        sample.AddValue(SdxChannel::Temperature, float(temperature / 10.0));
     if (hasDistance) {
         sample.AddValue(SdxChannel::Distance, float(distance / 1000.0));
         m_lastDistance = distance;

@@ -4,6 +4,7 @@
 #include "JouleLog.h"
 #include "JoulePacket.h"
 #include "PacketFields.h"
+#include "SampleValues.h"
 
 #include "ioutil.h"
 
@@ -63,16 +64,8 @@ constexpr int Distance = 24;
 
 constexpr quint8 IgnoredRecord = 0xFF;
 enum Kind { Sample = 0, Resume = 1, Ignored = 2, LapEnd = 3 };
-constexpr quint8 NoByte = 0xFF;
-constexpr quint16 NoWord = 0xFFFF;
-constexpr qint16 NoSigned = -32768;
 constexpr qint32 NoPosition = qint32(0x80000000u);
 constexpr quint8 BalanceSideBit = 0x80;
-
-template <typename T> T field(const char *record, int offset)
-{
-    return qFromLittleEndian<T>(record + offset);
-}
 
 } // namespace
 
@@ -83,19 +76,15 @@ JouleGpsDevice::JouleGpsDevice(bool useDeviceSummaryData)
 
 bool JouleGpsDevice::acceptsDevice(const QByteArray &packet)
 {
-    const PacketFields fields(packet);
-    return JoulePacket::dataLengthOf(packet) == IdentificationLength && fields.holds(6, 2) &&
-           quint8(packet[6]) == IdentificationFamily && quint8(packet[7]) >= LowestAcceptedVersion;
+    return identifies(packet, IdentificationLength, IdentificationFamily, LowestAcceptedVersion);
 }
 
 void JouleGpsDevice::parseRideSummaries(RideSummaries &list, const QByteArray &packet)
 {
     const PacketFields fields(packet);
-    const int entries = JoulePacket::dataLengthOf(packet) / SummaryEntrySize;
-    for (int entry = 0; entry < entries; ++entry) {
-        const int base = JoulePacket::HeaderSize + entry * SummaryEntrySize;
-        if (!fields.holds(base, SummaryEntrySize))
-            break;
+    const QList<int> entries = summaryEntryOffsets(packet, SummaryEntrySize);
+    for (int entry = 0; entry < entries.size(); ++entry) {
+        const int base = entries[entry];
         RideSummary summary;
         summary.index = quint16(entry);
         summary.start = bcdDateTime(fields.at(base + SummaryEntry::Time));
@@ -192,44 +181,24 @@ void JouleGpsDevice::readRecords(const QByteArray &packet)
 
 void JouleGpsDevice::addSample(const char *record)
 {
-    const quint8 flags = quint8(record[Record::Flags]);
-    const quint16 power = field<quint16>(record, Record::Power);
-    CSdxSample sample;
-    sample.AddValue(SdxChannel::TimeOffset, float(m_ride.counter()));
-    if (flags & 0x08)
-        sample.ExtensionsAppend(CSdxExtension(QStringLiteral("extpwrcalc"), power));
-    if (flags & 0x80)
-        sample.ExtensionsAppend(CSdxExtension(QStringLiteral("extpwrold"), power));
-    if (flags & 0x40)
-        sample.ExtensionsAppend(CSdxExtension(QStringLiteral("extpwrmissing"), power));
+    SampleValues values;
+    values.flags = quint8(record[Record::Flags]);
+    values.cadence = quint8(record[Record::Cadence]);
+    values.heartRate = quint8(record[Record::HeartRate]);
+    values.power = field<quint16>(record, Record::Power);
+    values.torque = field<quint16>(record, Record::Torque);
+    values.speed = field<quint16>(record, Record::Speed);
+    values.elevation = field<qint16>(record, Record::Elevation);
+    values.temperature = field<qint16>(record, Record::Temperature);
+    CSdxSample sample = values.toSample(m_ride.counter());
 
-    const quint8 cadence = quint8(record[Record::Cadence]);
-    if (cadence != NoByte)
-        sample.AddValue(SdxChannel::Cadence, cadence);
-    const quint8 heartRate = quint8(record[Record::HeartRate]);
-    if (heartRate != NoByte)
-        sample.AddValue(SdxChannel::HeartRate, heartRate);
-    if (power != NoWord && !(flags & 0x80)) {
-        sample.AddValue(SdxChannel::Power, power);
-        const quint8 balance = quint8(record[Record::Balance]);
-        if (balance != NoByte) {
-            const double share = (balance & ~BalanceSideBit) / 100.0;
-            sample.AddValue(SdxChannel::PowerShare,
-                            float(balance & BalanceSideBit ? power * share : power * (1 - share)));
-        }
+    const quint8 balance = quint8(record[Record::Balance]);
+    if (values.hasPower() && balance != SampleValues::NoByte) {
+        const double share = (balance & ~BalanceSideBit) / 100.0;
+        const double power = values.power;
+        sample.AddValue(SdxChannel::PowerShare,
+                        float(balance & BalanceSideBit ? power * share : power * (1 - share)));
     }
-    const quint16 torque = field<quint16>(record, Record::Torque);
-    if (torque != NoWord)
-        sample.AddValue(SdxChannel::Torque, torque);
-    const quint16 speed = field<quint16>(record, Record::Speed);
-    if (speed != NoWord)
-        sample.AddValue(SdxChannel::Speed, float(speed / 36.0));
-    const qint16 elevation = field<qint16>(record, Record::Elevation);
-    if (elevation != NoSigned)
-        sample.AddValue(SdxChannel::Elevation, elevation);
-    const qint16 temperature = field<qint16>(record, Record::Temperature);
-    if (temperature != NoSigned)
-        sample.AddValue(SdxChannel::Temperature, float(temperature / 10.0));
     const qint32 latitude = field<qint32>(record, Record::Latitude);
     if (latitude != NoPosition)
         sample.AddValue(SdxChannel::Latitude, float(latitude / 1e7));

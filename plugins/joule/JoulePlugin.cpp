@@ -50,6 +50,40 @@ QWidget *dialogParent(QObject *context)
     return qobject_cast<QWidget *>(context);
 }
 
+// What one operation on the unit holds: the adapter, the packet store, the model's decoder and
+// the link over them.
+class UnitSession
+{
+public:
+    UnitSession(int id, Framework::IDeviceProgress &progress)
+        : m_progress(progress)
+        , m_handler(createResponseHandler(id, false))
+    {
+    }
+
+    // Opens the adapter; false after the log line when it does not open.
+    bool open(const QString &port)
+    {
+        m_device = openAdapter(port);
+        if (!m_device)
+            return false;
+        m_link =
+            std::make_unique<JouleDevice>(&m_store, m_device.get(), &m_progress, m_handler.get());
+        return true;
+    }
+    void close() { m_device->close(); }
+
+    JouleDevice &link() { return *m_link; }
+    const Framework::PacketList &store() const { return m_store; }
+
+private:
+    Framework::IDeviceProgress &m_progress;
+    Framework::PacketList m_store;
+    std::unique_ptr<IJouleResponseHandler> m_handler;
+    std::unique_ptr<FTD2XXIODevice> m_device;
+    std::unique_ptr<JouleDevice> m_link;
+};
+
 } // namespace
 
 const QString JoulePlugin::UsbPort = QStringLiteral("USB");
@@ -96,15 +130,13 @@ bool JoulePlugin::download(int id, const QString &port, const QString &rawFile, 
 {
     Framework::DeviceProgressWithMinMax monitor(
         DeviceCallbackAdapter(context, progress, isCancelled));
-    const std::unique_ptr<FTD2XXIODevice> device = openAdapter(port);
-    if (!device) {
+    UnitSession unit(id, monitor);
+    if (!unit.open(port)) {
         monitor.report(tr("Error: Unable to open the %1 on %2.").arg(displayName(id), port), 0);
         return false;
     }
-
-    Framework::PacketList store;
-    const std::unique_ptr<IJouleResponseHandler> handler = createResponseHandler(id, false);
-    JouleDevice link(&store, device.get(), &monitor, handler.get());
+    JouleDevice &link = unit.link();
+    const Framework::PacketList &store = unit.store();
     bool ridesStarted = false;
     try {
         RideSummaries summaries;
@@ -121,7 +153,7 @@ bool JoulePlugin::download(int id, const QString &port, const QString &rawFile, 
         link.downloadWorkouts(dialog.selectedSummaries());
     } catch (const IOException &error) {
         LOG_LINE(QStringLiteral("IOException: %1").arg(error.message()));
-        device->close();
+        unit.close();
         const QString failed =
             tr("Error: The download from the %1 failed: %2.").arg(displayName(id), error.reason());
         // The rides that arrived before the failure are kept for a later import.
@@ -133,7 +165,7 @@ bool JoulePlugin::download(int id, const QString &port, const QString &rawFile, 
             monitor.report(failed, 0);
         return false;
     }
-    device->close();
+    unit.close();
 
     if (!writeRawFile(id, rawFile, store)) {
         monitor.report(tr("Error: Unable to write %1").arg(rawFile), 0);
@@ -210,14 +242,12 @@ bool JoulePlugin::erase(int id, const QString &port, QObject *context, ProgressC
 {
     Framework::DeviceProgressWithMinMax monitor(
         DeviceCallbackAdapter(context, progress, isCancelled));
-    const std::unique_ptr<FTD2XXIODevice> device = openAdapter(port);
-    if (!device) {
+    UnitSession unit(id, monitor);
+    if (!unit.open(port)) {
         monitor.report(tr("Error: Unable to open the %1 on %2.").arg(displayName(id), port), 0);
         return false;
     }
-    Framework::PacketList store;
-    const std::unique_ptr<IJouleResponseHandler> handler = createResponseHandler(id, false);
-    JouleDevice link(&store, device.get(), &monitor, handler.get());
+    JouleDevice &link = unit.link();
     try {
         RideSummaries summaries;
         link.downloadRideSummaries(summaries);

@@ -38,6 +38,12 @@ private:
     int m_size;
 };
 
+// A little-endian field of a record whose bytes are known to be there.
+template <typename T> T field(const char *record, int offset)
+{
+    return qFromLittleEndian<T>(record + offset);
+}
+
 // A BCD byte as its two decimal digits; -1 when a nibble is not a digit.
 inline int fromBcd(quint8 byte)
 {

@@ -1,5 +1,6 @@
 // Tests the Joule link against the simulated Joule GPS and Joule 1.0 through the simulated D2XX
 // library, in real time with short port time-outs.
+#include "AdapterWrites.h"
 #include "SimulatedJoule.h"
 #include "joule/JouleMemory.h"
 
@@ -14,7 +15,6 @@
 #include "SimD2xxControl.h"
 #include "ioutil.h"
 
-#include <QLibrary>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -86,7 +86,6 @@ private:
     // A link to the configured unit over the simulated adapter; false after a failure message.
     bool open(const QByteArray &model, const QString &options = QString(),
               const QString &faults = QString());
-    QByteArray adapterWrites() const;
 
     SimD2xx::CallLogFn m_callLog = nullptr;
     SimD2xx::ClearCallLogFn m_clearCallLog = nullptr;
@@ -101,12 +100,7 @@ private:
 void TestJouleLink::initTestCase()
 {
     QVERIFY2(FTD2XXIODevice::isAvailable(), "the simulated libftd2xx.so is not on the path");
-    QLibrary driver(QStringLiteral("ftd2xx"));
-    QVERIFY(driver.load());
-    m_callLog = reinterpret_cast<SimD2xx::CallLogFn>(driver.resolve(SimD2xx::CallLogName));
-    m_clearCallLog =
-        reinterpret_cast<SimD2xx::ClearCallLogFn>(driver.resolve(SimD2xx::ClearCallLogName));
-    QVERIFY(m_callLog && m_clearCallLog);
+    QVERIFY(resolveCallLog(&m_callLog, &m_clearCallLog));
 }
 
 void TestJouleLink::init()
@@ -136,17 +130,6 @@ bool TestJouleLink::open(const QByteArray &model, const QString &options, const 
     m_link =
         std::make_unique<JouleDevice>(&m_store, m_port.get(), &m_progress, m_handler.get(), true);
     return true;
-}
-
-QByteArray TestJouleLink::adapterWrites() const
-{
-    static const QRegularExpression write(QStringLiteral("^FT_Write \\[([0-9a-f ]*)\\] -> 0"),
-                                          QRegularExpression::MultilineOption);
-    QByteArray bytes;
-    QRegularExpressionMatchIterator it = write.globalMatch(QString::fromLatin1(m_callLog()));
-    while (it.hasNext())
-        bytes += QByteArray::fromHex(it.next().captured(1).toLatin1());
-    return bytes;
 }
 
 void TestJouleLink::downloadsSummariesAndRides_data()
@@ -336,7 +319,8 @@ void TestJouleLink::escapesARequestChecksumOf0x10()
     RideSummary ride;
     ride.index = 100; // 0x2024 with 100 twice sums to 0x10
     m_link->clearRides({ride});
-    QCOMPARE(adapterWrites().toHex(' '), QByteArray("10 02 24 20 04 00 64 00 64 00 10 10"));
+    QCOMPARE(adapterWrites(m_callLog).join().toHex(' '),
+             QByteArray("10 02 24 20 04 00 64 00 64 00 10 10"));
     QVERIFY(m_log->messages().contains(
         QStringLiteral("Sending: 0x10 0x2 0x24 0x20 0x4 0x0 0x64 0x0 0x64 0x0 0x10 0x10")));
 }

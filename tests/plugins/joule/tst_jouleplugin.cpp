@@ -2,6 +2,7 @@
 // downloads of picked rides from the simulated units through the simulated D2XX library, the
 // raw file and its import, the raw file kept after a failure or a cancel, erasing, bad raw files
 // and logbridge-convert on raw files of both models.
+#include "AdapterWrites.h"
 #include "LogCapture.h"
 #include "ModalDriver.h"
 #include "ProgramIdentity.h"
@@ -20,9 +21,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLibrary>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
@@ -138,12 +137,7 @@ void TestJoulePlugin::initTestCase()
     QVERIFY2(root, LOGBRIDGE_JOULE_PLUGIN);
     m_plugin = qobject_cast<DevicePluginInterface *>(root);
     QVERIFY(m_plugin);
-    QLibrary driver(QStringLiteral("ftd2xx"));
-    QVERIFY(driver.load());
-    m_callLog = reinterpret_cast<SimD2xx::CallLogFn>(driver.resolve(SimD2xx::CallLogName));
-    m_clearCallLog =
-        reinterpret_cast<SimD2xx::ClearCallLogFn>(driver.resolve(SimD2xx::ClearCallLogName));
-    QVERIFY(m_callLog && m_clearCallLog);
+    QVERIFY(resolveCallLog(&m_callLog, &m_clearCallLog));
 }
 
 void TestJoulePlugin::init()
@@ -183,12 +177,8 @@ bool TestJoulePlugin::download(int id, Workouts &workouts, ProgressRecorder &rec
 
 QList<int> TestJoulePlugin::clearRequests() const
 {
-    static const QRegularExpression write(QStringLiteral("^FT_Write \\[([0-9a-f ]*)\\] -> 0"),
-                                          QRegularExpression::MultilineOption);
     QList<int> indices;
-    QRegularExpressionMatchIterator it = write.globalMatch(QString::fromLatin1(m_callLog()));
-    while (it.hasNext()) {
-        const QByteArray bytes = QByteArray::fromHex(it.next().captured(1).toLatin1());
+    for (const QByteArray &bytes : adapterWrites(m_callLog)) {
         if (bytes.startsWith(QByteArray::fromHex("1002242004")))
             indices.append(quint8(bytes[6]) | (quint8(bytes[7]) << 8));
     }
