@@ -104,11 +104,8 @@ void Joule10Parser::parsePage(Workouts &workouts, const QByteArray &packet)
         readHeader(packet);
         return;
     }
-    if (!m_ride.isActive()) {
-        LOG_LINE(QStringLiteral(
-            "Invalid parse state. Current workout should never be NULL at this point."));
+    if (!m_ride.expectRide())
         return;
-    }
     if (page == 1)
         return;
     const bool firstRecordsPage = page == 2 || (page == LastPage && !m_sawPage2);

@@ -1,20 +1,13 @@
 #include "JouleGpsDevice.h"
 
 #include "JouleDates.h"
-#include "JouleLog.h"
 #include "JoulePacket.h"
 #include "PacketFields.h"
 #include "SampleValues.h"
 
-#include "ioutil.h"
-
-#define LOG_LINE(message) qCDebug(lcJoule).noquote() << deviceLogLine(Source, __LINE__, message)
-
 namespace Joule {
 
 namespace {
-
-const char Source[] = "joule\\JouleGpsDevice";
 
 constexpr int IdentificationLength = 5;
 constexpr quint8 IdentificationFamily = 0x13;
@@ -102,11 +95,8 @@ void JouleGpsDevice::parsePage(Workouts &workouts, const QByteArray &packet)
         readHeader(packet);
         return;
     }
-    if (!m_ride.isActive()) {
-        LOG_LINE(QStringLiteral(
-            "Invalid parse state. Current workout should never be NULL at this point."));
+    if (!m_ride.expectRide())
         return;
-    }
     readRecords(packet);
     if (page == LastPage)
         workouts.insert(workouts.begin(), m_ride.finish(QStringLiteral("Joule GPS")));

@@ -1,6 +1,25 @@
 #include "RideAssembler.h"
 
+#include "JouleLog.h"
+
+#include "ioutil.h"
+
 namespace Joule {
+
+namespace {
+const char Source[] = "joule\\RideAssembler";
+} // namespace
+
+bool RideAssembler::expectRide() const
+{
+    if (!m_workout) {
+        qCDebug(lcJoule).noquote() << deviceLogLine(
+            Source, __LINE__,
+            QStringLiteral(
+                "Invalid parse state. Current workout should never be NULL at this point."));
+    }
+    return bool(m_workout);
+}
 
 CSdxWorkout &RideAssembler::start()
 {

@@ -16,6 +16,9 @@ public:
     // Starts a new workout, dropping one left unfinished.
     CSdxWorkout &start();
     bool isActive() const { return bool(m_workout); }
+    // For a page after the header: true while a ride is being decoded, otherwise false after a
+    // log line (a page without its ride's header).
+    bool expectRide() const;
     CSdxWorkout &workout() { return *m_workout; }
 
     qint64 counter() const { return m_counter; }
