@@ -313,14 +313,16 @@ void TestJoulePlugin::cancelKeepsTheRidesThatArrived()
     recorder.cancelWhen = [](const QString &message) {
         return message == QLatin1String("Downloading workout 3 of 3.");
     };
+    // Any file name works for the raw file, whatever its characters.
+    const QString raw = m_folder->filePath(QStringLiteral("Fahrten \u00fc \u20ac.raw"));
     Workouts workouts;
     QString message;
-    QVERIFY(download(Joule10Id, workouts, recorder, &message));
+    QVERIFY(download(Joule10Id, workouts, recorder, &message, raw));
     QVERIFY(workouts.list.isEmpty());
-    QVERIFY2(message.contains(rawFile()), qPrintable(message));
+    QVERIFY2(message.contains(raw), qPrintable(message));
 
     Workouts imported;
-    QVERIFY(m_plugin->importFile(Joule10Id, rawFile(), nullptr, imported.list));
+    QVERIFY(m_plugin->importFile(Joule10Id, raw, nullptr, imported.list));
     QCOMPARE(imported.list.size(), 2);
 }
 
