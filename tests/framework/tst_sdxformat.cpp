@@ -53,9 +53,14 @@ private slots:
 void TestSdxFormat::roundTripKeepsEveryField()
 {
     const auto full = SdxTestData::fullWorkout();
+    // The device's own figures, written in the order of their names.
+    full->setFigure(QStringLiteral("work"), 1234);
+    full->setFigure(QStringLiteral("trainingStressScore"), 123.4);
     const auto wide = SdxTestData::wideWorkout();
     const auto bare = SdxTestData::bareWorkout();
     const QByteArray bytes = writeSdx({full.get(), wide.get(), bare.get()});
+    QVERIFY(bytes.contains("<figures>\n   <figure name=\"trainingStressScore\" value=\"123.4\"/>\n"
+                           "   <figure name=\"work\" value=\"1234\"/>"));
 
     QBuffer buffer;
     SdxParser parser(&buffer);
@@ -306,6 +311,10 @@ void TestSdxFormat::refusesBadInput_data()
         << inHead("<workout duration=\"1\"><segments><segment duration=\"1\"/></segments>"
                   "</workout>")
         << "lacks the attribute start";
+    QTest::newRow("figure without value")
+        << inHead("<workout duration=\"1\"><figures><figure name=\"work\"/></figures>"
+                  "</workout>")
+        << "value";
     QTest::newRow("summary without avg")
         << inHead("<workout duration=\"1\"><summary><entry min=\"1\" max=\"2\"/></summary>"
                   "</workout>")
