@@ -132,9 +132,7 @@ void TestSdxFormat::textsLoseOnlyWhatXmlCannotCarry()
 
 void TestSdxFormat::fixtureStillReads()
 {
-    const QString path = QFINDTESTDATA("fixtures/several-workouts.sdx");
-    QVERIFY(!path.isEmpty());
-    QFile file(path);
+    QFile file(QStringLiteral(SDX_FIXTURE));
     QVERIFY(file.open(QIODevice::ReadOnly));
     SdxParser parser(&file);
     QVERIFY2(parser.parse(), qPrintable(parser.errorString()));
@@ -203,7 +201,7 @@ void TestSdxFormat::fixtureStillReads()
 // written layout shows here and old files stay covered by fixtureStillReads.
 void TestSdxFormat::writerOutputMatchesFixture()
 {
-    QFile file(QFINDTESTDATA("fixtures/several-workouts.sdx"));
+    QFile file(QStringLiteral(SDX_FIXTURE));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray fixture = file.readAll();
     const auto full = SdxTestData::fullWorkout();
