@@ -59,6 +59,8 @@ function(logbridge_add_test name)
     set(sanitizer_env "")
     if(LOGBRIDGE_SANITIZE)
         set(sanitizer_env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1")
+        # The leak check runs before Qt's libraries are finalised (see the file).
+        target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/LeakCheckAtExit.cpp)
     endif()
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES

@@ -112,9 +112,7 @@ void TestSdxFormat::textsLoseOnlyWhatXmlCannotCarry()
 
 void TestSdxFormat::fixtureStillReads()
 {
-    const QString path = QStringLiteral(SDX_FIXTURE);
-    QVERIFY(!path.isEmpty());
-    QFile file(path);
+    QFile file(QStringLiteral(SDX_FIXTURE));
     QVERIFY(file.open(QIODevice::ReadOnly));
     SdxParser parser(&file);
     QVERIFY2(parser.parse(), qPrintable(parser.errorString()));
