@@ -830,15 +830,19 @@ void CMainWindowImpl::onUploadRunFinished()
 
 void CMainWindowImpl::onActionMerge()
 {
-    const QList<const CSdxWorkout *> documents = WorkoutMerge::checkedDocuments(m_queue->entries());
-    if (documents.size() < 2)
+    const QList<QueueEntry *> parts = WorkoutMerge::checkedParts(m_queue->entries());
+    if (parts.size() < 2)
         return;
     const QString account = requireAccount();
     if (account.isEmpty())
         return;
-    if (std::unique_ptr<CLogbridgeWorkout> merged =
-            WorkoutMerge::merge(documents, m_queue->defaultDestination()))
-        m_queue->append({new QueueEntry(merged.release(), account)});
+    std::unique_ptr<CLogbridgeWorkout> merged =
+        WorkoutMerge::merge(WorkoutMerge::documents(parts), m_queue->defaultDestination());
+    if (!merged)
+        return;
+    // The parts stay in the queue unticked, so that saving now sends the ride only once.
+    m_queue->setChecked(parts, false);
+    m_queue->append({new QueueEntry(merged.release(), account)});
 }
 
 void CMainWindowImpl::dragEnterEvent(QDragEnterEvent *event)
