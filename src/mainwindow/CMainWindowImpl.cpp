@@ -1,5 +1,6 @@
 #include "CMainWindowImpl.h"
 
+#include "ApplicationDatabase.h"
 #include "COptionsDlg.h"
 #include "CWorkoutTableModel.h"
 #include "CWorkoutTableModelDelegate.h"
@@ -29,6 +30,7 @@
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QDomDocument>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -99,6 +101,8 @@ CMainWindowImpl::CMainWindowImpl(QWidget *parent)
 
     connect(m_ui->cbUser, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &CMainWindowImpl::onUserChanged);
+    connect(m_ui->cbUser, qOverload<int>(&QComboBox::activated), this,
+            &CMainWindowImpl::onUserPicked);
     connect(m_ui->cbDevice, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &CMainWindowImpl::onDeviceChanged);
     connect(m_ui->cbDevicePort, qOverload<int>(&QComboBox::currentIndexChanged), this,
@@ -127,6 +131,17 @@ bool CMainWindowImpl::openOrCreateDatabase()
     ApplicationDatabase &database = m_context.database();
     if (QDir(m_dataFolder).exists() && database.openDatabase(m_dataFolder))
         return true;
+    // A file that is there but does not open is damaged: the user hears of it before the set-up
+    // asks for the account again.
+    const QString stored = QDir(m_dataFolder).filePath(ApplicationDatabase::fileName());
+    if (QFileInfo::exists(stored)) {
+        QMessageBox::warning(
+            this, tr("Application database damaged"),
+            tr("The application database \"%1\" could not be opened. It will be kept under "
+               "another name and a new one created: the set-up that follows asks for your "
+               "account and options again.")
+                .arg(QDir::toNativeSeparators(stored)));
+    }
     FirstRunWizardSetup::run(&m_context, this, [&](const QString &user, const QString &password) {
         return FirstRunSetup(database, m_dataFolder, this).run(user, password);
     });
@@ -239,6 +254,7 @@ void CMainWindowImpl::fillBoxes(int userIndex)
         // no account is chosen until the user picks or adds one.
         m_ui->cbUser->addItem(tr("Add/Edit..."));
         m_ui->cbUser->setCurrentIndex(qBound(0, userIndex, addEditIndex()));
+        m_userBoxIndex = m_ui->cbUser->currentIndex();
         m_delegate->setUserNames(names);
     }
     chooseUser(m_ui->cbUser->currentIndex());
@@ -261,10 +277,20 @@ void CMainWindowImpl::onUserChanged(int index)
     // "Add/Edit..." is still an account.
     if (index >= 0 && index == addEditIndex()) {
         editAccounts(true);
+        m_userBoxIndex = -1;
         return;
     }
     chooseUser(index);
+    m_userBoxIndex = index;
     updateControls();
+}
+
+void CMainWindowImpl::onUserPicked(int index)
+{
+    const bool unchanged = index == m_userBoxIndex;
+    m_userBoxIndex = m_ui->cbUser->currentIndex();
+    if (unchanged && index >= 0 && index == addEditIndex())
+        editAccounts(true);
 }
 
 void CMainWindowImpl::chooseUser(int index)
@@ -328,6 +354,7 @@ void CMainWindowImpl::editAccounts(bool fromUserBox)
         const QSignalBlocker blocker(m_ui->cbUser);
         m_ui->cbUser->setCurrentIndex(qBound(0, index, addEditIndex()));
     }
+    m_userBoxIndex = m_ui->cbUser->currentIndex();
     chooseUser(m_ui->cbUser->currentIndex());
     storeSelections();
     m_editingAccounts = false;
