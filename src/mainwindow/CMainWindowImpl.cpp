@@ -14,6 +14,7 @@
 #include "ProgramIdentity.h"
 #include "ProgramSettings.h"
 #include "ProgressDlg.h"
+#include "QueueColumnSizer.h"
 #include "QueueEntry.h"
 #include "QueueFolders.h"
 #include "SaveDestination.h"
@@ -43,9 +44,6 @@
 #include <exception>
 
 namespace {
-constexpr int SportColumnWidth = 100;
-constexpr int CommentColumnMinWidth = 150;
-
 // An override cursor for the length of a scope.
 class WaitCursor
 {
@@ -158,6 +156,10 @@ void CMainWindowImpl::setUpForm()
         m_ui->lblBannerRight->setPixmap(branding->bannerRight);
         m_ui->lblBannerFill->setPixmap(branding->bannerFill);
     }
+    // Where the user left the window last time; the form's size the first time.
+    const QByteArray geometry = ProgramSettings::windowGeometry();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
 
     m_hintLabel = new QLabel(
         tr("<p style='color:#1F247A'>Connect your device, select the device name above, and "
@@ -186,6 +188,7 @@ void CMainWindowImpl::setUpQueueView()
     m_delegate = new CWorkoutTableModelDelegate(this);
     QTableView *view = m_ui->tvQueued;
     view->setItemDelegate(m_delegate);
+    m_columnSizer = new QueueColumnSizer(view);
     view->verticalHeader()->hide();
     view->setModel(m_queue->model());
     connect(m_queue->model(), &QAbstractItemModel::dataChanged, this,
@@ -485,14 +488,8 @@ void CMainWindowImpl::showQueuedCount()
 
 void CMainWindowImpl::refreshQueueView()
 {
-    QTableView *view = m_ui->tvQueued;
-    view->verticalHeader()->hide();
-    view->resizeColumnsToContents();
-    view->setColumnWidth(CWorkoutTableModel::ColumnSport, SportColumnWidth);
-    view->setColumnHidden(CWorkoutTableModel::ColumnChannels, false);
-    view->horizontalHeader()->setStretchLastSection(true);
-    if (view->columnWidth(CWorkoutTableModel::ColumnComment) < CommentColumnMinWidth)
-        view->setColumnWidth(CWorkoutTableModel::ColumnComment, CommentColumnMinWidth);
+    m_ui->tvQueued->verticalHeader()->hide();
+    m_columnSizer->sizeColumns();
     updateControls();
 }
 
@@ -778,6 +775,7 @@ void CMainWindowImpl::closeEvent(QCloseEvent *event)
         return;
     }
     storeSelections();
+    ProgramSettings::setWindowGeometry(saveGeometry());
     event->accept();
 }
 

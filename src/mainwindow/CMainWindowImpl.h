@@ -16,6 +16,7 @@ class CLogbridgeWorkout;
 class CWorkoutTableModelDelegate;
 class DevicePluginInterface;
 class ProgressDlg;
+class QueueColumnSizer;
 class QDomDocument;
 class QLabel;
 class QSqlQueryModel;
@@ -163,6 +164,7 @@ private:
     RememberedSelections m_selections;
     WorkoutQueue *m_queue;
     CWorkoutTableModelDelegate *m_delegate = nullptr;
+    QueueColumnSizer *m_columnSizer = nullptr;
     USBDeviceChangeNotifier *m_usbNotifier;
     UploadRunController *m_uploadRun = nullptr;
     // The version document of the last update check; handed to plug-ins, null until a check ran.

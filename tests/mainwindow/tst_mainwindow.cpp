@@ -31,6 +31,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -144,6 +145,7 @@ private slots:
 
     void selectAllNoneAndClear();
     void closeAsksWhenWorkoutsWait();
+    void windowKeepsItsSizeAndPlace();
     void aboutBoxAndAddresses();
     void sdxFilesFromDisk();
 
@@ -1228,6 +1230,23 @@ void TestMainWindow::aboutBoxAndAddresses()
         QStringLiteral("href=\"%1\"").arg(m_fixture.branding()->webSiteAddress)));
 }
 
+void TestMainWindow::windowKeepsItsSizeAndPlace()
+{
+    const QRect moved(QPoint(40, 30), QSize(900, 700));
+    {
+        CMainWindowImpl window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.setGeometry(moved);
+        QCoreApplication::processEvents();
+        QVERIFY(window.close());
+    }
+    CMainWindowImpl again;
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QCOMPARE(again.geometry(), moved);
+}
+
 void TestMainWindow::sdxFilesFromDisk()
 {
     const QString file = writeSdxFile(QStringLiteral("club-rides.sdx"));
@@ -1277,6 +1296,18 @@ void TestMainWindow::sdxFilesFromDisk()
              QStringLiteral("Power, HR, Cadence, Speed, Elevation"));
     QCOMPARE(cell(3, CWorkoutTableModel::ColumnSport), QStringLiteral("Bike"));
     QCOMPARE(cell(3, CWorkoutTableModel::ColumnUsername), QStringLiteral("unknown"));
+
+    // At the window's first size every column is in view, without scrolling.
+    QCOMPARE(window.size(), QSize(1019, 600));
+    auto *view = child<QTableView>(window, "tvQueued");
+    QCoreApplication::processEvents();
+    QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+    int columnsWidth = 0;
+    for (int column = 0; column < CWorkoutTableModel::ColumnCount; ++column)
+        columnsWidth += view->columnWidth(column);
+    QVERIFY2(columnsWidth <= view->viewport()->width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(columnsWidth).arg(view->viewport()->width())));
+    QVERIFY(view->columnWidth(CWorkoutTableModel::ColumnComment) >= 150);
 
     if (!screenshots.isEmpty()) {
         QTest::qWait(50);
