@@ -31,8 +31,8 @@
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileInfo>
 #include <QDomDocument>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QMessageBox>

@@ -493,14 +493,14 @@ void TestConvert::valuesThatAreNoNumbers()
     sample.AddValue(SdxChannel::Cadence, -infinity);
     sample.AddValue(SdxChannel::Speed, 2.5f);
     workouts[0]->SamplesAppend(sample);
-    const QString file = write(QStringLiteral("special/values.sdx"), SdxTestFiles::sdxBytes(workouts));
+    const QString file =
+        write(QStringLiteral("special/values.sdx"), SdxTestFiles::sdxBytes(workouts));
 
     const Run run = convert({file});
     QCOMPARE(run.exitCode, 0);
     const QJsonArray converted = parseDocument(run.out).value(QStringLiteral("files")).toArray();
-    const QJsonObject written = converted.at(0)[QStringLiteral("workouts")][0][QStringLiteral(
-                                                                                  "samples")][0]
-                                    .toObject();
+    const QJsonObject written =
+        converted.at(0)[QStringLiteral("workouts")][0][QStringLiteral("samples")][0].toObject();
     const QJsonObject expected = QJsonDocument::fromJson(R"({
         "0": "NaN", "1": "Infinity", "2": "-Infinity", "3": 2.5})")
                                      .object();

@@ -30,8 +30,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSettings>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -1305,8 +1305,9 @@ void TestMainWindow::sdxFilesFromDisk()
     int columnsWidth = 0;
     for (int column = 0; column < CWorkoutTableModel::ColumnCount; ++column)
         columnsWidth += view->columnWidth(column);
-    QVERIFY2(columnsWidth <= view->viewport()->width(),
-             qPrintable(QStringLiteral("%1 > %2").arg(columnsWidth).arg(view->viewport()->width())));
+    QVERIFY2(
+        columnsWidth <= view->viewport()->width(),
+        qPrintable(QStringLiteral("%1 > %2").arg(columnsWidth).arg(view->viewport()->width())));
     QVERIFY(view->columnWidth(CWorkoutTableModel::ColumnComment) >= 150);
 
     if (!screenshots.isEmpty()) {

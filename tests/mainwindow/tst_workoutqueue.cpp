@@ -689,8 +689,8 @@ void TestWorkoutQueue::enterEndsACommentEdit_data()
     QTest::addColumn<bool>("ends");
     QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
     QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
-    QTest::newRow("Shift+Return breaks the line") << int(Qt::Key_Return) << int(Qt::ShiftModifier)
-                                                  << false;
+    QTest::newRow("Shift+Return breaks the line")
+        << int(Qt::Key_Return) << int(Qt::ShiftModifier) << false;
 }
 
 void TestWorkoutQueue::enterEndsACommentEdit()

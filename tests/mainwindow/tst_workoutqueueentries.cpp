@@ -54,13 +54,13 @@ void TestWorkoutQueueEntries::adoptPreparesWorkouts_data()
     QTest::newRow("download, named device") << download << QStringLiteral("Joule GPS") << QString()
                                             << ride << named << QStringLiteral("Swim");
     QTest::newRow("download, empty device name")
-        << download << QStringLiteral("") << QStringLiteral("Run") << ride << QStringLiteral(" ride")
-        << QStringLiteral("Run");
+        << download << QStringLiteral("") << QStringLiteral("Run") << ride
+        << QStringLiteral(" ride") << QStringLiteral("Run");
     QTest::newRow("download, no device name")
         << download << QString() << QString() << ride << ride << QStringLiteral("Swim");
-    QTest::newRow("file, named device") << file << QStringLiteral("Joule GPS")
-                                        << QStringLiteral("Bike") << ride << named
-                                        << QStringLiteral("Bike");
+    QTest::newRow("file, named device")
+        << file << QStringLiteral("Joule GPS") << QStringLiteral("Bike") << ride << named
+        << QStringLiteral("Bike");
     QTest::newRow("file, empty device name")
         << file << QStringLiteral("") << QString() << ride << ride << QStringLiteral("Swim");
     QTest::newRow("file, no device name")

@@ -181,12 +181,18 @@ bool readMemory(const SimConfig &config, HubMeterMemory *memory, QString *error)
 
 std::unique_ptr<DeviceModel> createHubMeter(const SimConfig &config, QString *error)
 {
-    static const QStringList known = {QStringLiteral("format"),       QStringLiteral("rides"),
-                                      QStringLiteral("records"),      QStringLiteral("pause"),
-                                      QStringLiteral("version"),      QStringLiteral("echo"),
-                                      QStringLiteral("bad-checksum"), QStringLiteral("drop-bytes"),
-                                      QStringLiteral("silent-from"),  QStringLiteral("erase-ms"),
-                                      QStringLiteral("erase-confirm"), QStringLiteral("stray-byte"),
+    static const QStringList known = {QStringLiteral("format"),
+                                      QStringLiteral("rides"),
+                                      QStringLiteral("records"),
+                                      QStringLiteral("pause"),
+                                      QStringLiteral("version"),
+                                      QStringLiteral("echo"),
+                                      QStringLiteral("bad-checksum"),
+                                      QStringLiteral("drop-bytes"),
+                                      QStringLiteral("silent-from"),
+                                      QStringLiteral("erase-ms"),
+                                      QStringLiteral("erase-confirm"),
+                                      QStringLiteral("stray-byte"),
                                       QStringLiteral("always-bad-checksum")};
     const QMap<QString, QString> &options = config.options;
     for (auto it = options.cbegin(); it != options.cend(); ++it) {
