@@ -1232,13 +1232,14 @@ void TestMainWindow::aboutBoxAndAddresses()
 
 void TestMainWindow::windowKeepsItsSizeAndPlace()
 {
-    const QRect moved(QPoint(40, 30), QSize(900, 700));
+    const QRect moved(QPoint(40, 30), QSize(1100, 700));
     {
         CMainWindowImpl window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.setGeometry(moved);
         QCoreApplication::processEvents();
+        QCOMPARE(window.geometry(), moved);
         QVERIFY(window.close());
     }
     CMainWindowImpl again;

@@ -718,10 +718,10 @@ void TestWorkoutQueue::enterEndsACommentEdit()
     QCoreApplication::processEvents();
     if (ends) {
         QCOMPARE(entry->workout->comment(), QStringLiteral("ride home"));
-        QVERIFY(view.state() != QAbstractItemView::EditingState);
+        QVERIFY(!view.indexWidget(at(0, 9)));
     } else {
         QCOMPARE(editor->toPlainText(), QStringLiteral("ride home\n"));
-        QCOMPARE(view.state(), QAbstractItemView::EditingState);
+        QCOMPARE(view.indexWidget(at(0, 9)), editor);
         QCOMPARE(entry->workout->comment(), QStringLiteral("ride"));
     }
 }
