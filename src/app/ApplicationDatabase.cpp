@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -295,7 +296,9 @@ bool createSchema(QSqlDatabase &db, QString *error)
 // could not be moved (then with the reason in *error).
 QString moveAside(const QString &path, QString *error)
 {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    // The C locale keeps the digits ASCII whatever the user's locale.
+    const QString stamp =
+        QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("yyyyMMdd-HHmmss"));
     const QStringList companions = {QStringLiteral("-journal"), QStringLiteral("-wal"),
                                     QStringLiteral("-shm")};
     const QString base = path + QStringLiteral(".broken-") + stamp;

@@ -67,6 +67,11 @@ WorkoutFileImporter::Result WorkoutFileImporter::importFile(const QString &path,
         result.error = tr("is a folder");
         return result;
     }
+    // Opening a named pipe or a device would wait for a writer that may never come.
+    if (!info.isFile()) {
+        result.error = tr("is not a regular file");
+        return result;
+    }
     QFile probe(path);
     if (!probe.open(QIODevice::ReadOnly)) {
         result.error = tr("cannot read: %1").arg(probe.errorString());

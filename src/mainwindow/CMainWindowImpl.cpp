@@ -1,5 +1,6 @@
 #include "CMainWindowImpl.h"
 
+#include "ApplicationDatabase.h"
 #include "COptionsDlg.h"
 #include "CWorkoutTableModel.h"
 #include "CWorkoutTableModelDelegate.h"
@@ -13,6 +14,7 @@
 #include "ProgramIdentity.h"
 #include "ProgramSettings.h"
 #include "ProgressDlg.h"
+#include "QueueColumnSizer.h"
 #include "QueueEntry.h"
 #include "QueueFolders.h"
 #include "SaveDestination.h"
@@ -30,6 +32,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QDomDocument>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QMessageBox>
@@ -41,9 +44,6 @@
 #include <exception>
 
 namespace {
-constexpr int SportColumnWidth = 100;
-constexpr int CommentColumnMinWidth = 150;
-
 // An override cursor for the length of a scope.
 class WaitCursor
 {
@@ -99,6 +99,8 @@ CMainWindowImpl::CMainWindowImpl(QWidget *parent)
 
     connect(m_ui->cbUser, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &CMainWindowImpl::onUserChanged);
+    connect(m_ui->cbUser, qOverload<int>(&QComboBox::activated), this,
+            &CMainWindowImpl::onUserPicked);
     connect(m_ui->cbDevice, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &CMainWindowImpl::onDeviceChanged);
     connect(m_ui->cbDevicePort, qOverload<int>(&QComboBox::currentIndexChanged), this,
@@ -127,6 +129,17 @@ bool CMainWindowImpl::openOrCreateDatabase()
     ApplicationDatabase &database = m_context.database();
     if (QDir(m_dataFolder).exists() && database.openDatabase(m_dataFolder))
         return true;
+    // A file that is there but does not open is damaged: the user hears of it before the set-up
+    // asks for the account again.
+    const QString stored = QDir(m_dataFolder).filePath(ApplicationDatabase::fileName());
+    if (QFileInfo::exists(stored)) {
+        QMessageBox::warning(
+            this, tr("Application database damaged"),
+            tr("The application database \"%1\" could not be opened. It will be kept under "
+               "another name and a new one created: the set-up that follows asks for your "
+               "account and options again.")
+                .arg(QDir::toNativeSeparators(stored)));
+    }
     FirstRunWizardSetup::run(&m_context, this, [&](const QString &user, const QString &password) {
         return FirstRunSetup(database, m_dataFolder, this).run(user, password);
     });
@@ -143,6 +156,10 @@ void CMainWindowImpl::setUpForm()
         m_ui->lblBannerRight->setPixmap(branding->bannerRight);
         m_ui->lblBannerFill->setPixmap(branding->bannerFill);
     }
+    // Where the user left the window last time; the form's size the first time.
+    const QByteArray geometry = ProgramSettings::windowGeometry();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
 
     m_hintLabel = new QLabel(
         tr("<p style='color:#1F247A'>Connect your device, select the device name above, and "
@@ -171,6 +188,7 @@ void CMainWindowImpl::setUpQueueView()
     m_delegate = new CWorkoutTableModelDelegate(this);
     QTableView *view = m_ui->tvQueued;
     view->setItemDelegate(m_delegate);
+    m_columnSizer = new QueueColumnSizer(view);
     view->verticalHeader()->hide();
     view->setModel(m_queue->model());
     connect(m_queue->model(), &QAbstractItemModel::dataChanged, this,
@@ -239,6 +257,7 @@ void CMainWindowImpl::fillBoxes(int userIndex)
         // no account is chosen until the user picks or adds one.
         m_ui->cbUser->addItem(tr("Add/Edit..."));
         m_ui->cbUser->setCurrentIndex(qBound(0, userIndex, addEditIndex()));
+        m_userBoxIndex = m_ui->cbUser->currentIndex();
         m_delegate->setUserNames(names);
     }
     chooseUser(m_ui->cbUser->currentIndex());
@@ -261,10 +280,20 @@ void CMainWindowImpl::onUserChanged(int index)
     // "Add/Edit..." is still an account.
     if (index >= 0 && index == addEditIndex()) {
         editAccounts(true);
+        m_userBoxIndex = -1;
         return;
     }
     chooseUser(index);
+    m_userBoxIndex = index;
     updateControls();
+}
+
+void CMainWindowImpl::onUserPicked(int index)
+{
+    const bool unchanged = index == m_userBoxIndex;
+    m_userBoxIndex = m_ui->cbUser->currentIndex();
+    if (unchanged && index >= 0 && index == addEditIndex())
+        editAccounts(true);
 }
 
 void CMainWindowImpl::chooseUser(int index)
@@ -328,6 +357,7 @@ void CMainWindowImpl::editAccounts(bool fromUserBox)
         const QSignalBlocker blocker(m_ui->cbUser);
         m_ui->cbUser->setCurrentIndex(qBound(0, index, addEditIndex()));
     }
+    m_userBoxIndex = m_ui->cbUser->currentIndex();
     chooseUser(m_ui->cbUser->currentIndex());
     storeSelections();
     m_editingAccounts = false;
@@ -458,14 +488,8 @@ void CMainWindowImpl::showQueuedCount()
 
 void CMainWindowImpl::refreshQueueView()
 {
-    QTableView *view = m_ui->tvQueued;
-    view->verticalHeader()->hide();
-    view->resizeColumnsToContents();
-    view->setColumnWidth(CWorkoutTableModel::ColumnSport, SportColumnWidth);
-    view->setColumnHidden(CWorkoutTableModel::ColumnChannels, false);
-    view->horizontalHeader()->setStretchLastSection(true);
-    if (view->columnWidth(CWorkoutTableModel::ColumnComment) < CommentColumnMinWidth)
-        view->setColumnWidth(CWorkoutTableModel::ColumnComment, CommentColumnMinWidth);
+    m_ui->tvQueued->verticalHeader()->hide();
+    m_columnSizer->sizeColumns();
     updateControls();
 }
 
@@ -751,6 +775,7 @@ void CMainWindowImpl::closeEvent(QCloseEvent *event)
         return;
     }
     storeSelections();
+    ProgramSettings::setWindowGeometry(saveGeometry());
     event->accept();
 }
 
@@ -830,15 +855,19 @@ void CMainWindowImpl::onUploadRunFinished()
 
 void CMainWindowImpl::onActionMerge()
 {
-    const QList<const CSdxWorkout *> documents = WorkoutMerge::checkedDocuments(m_queue->entries());
-    if (documents.size() < 2)
+    const QList<QueueEntry *> parts = WorkoutMerge::checkedParts(m_queue->entries());
+    if (parts.size() < 2)
         return;
     const QString account = requireAccount();
     if (account.isEmpty())
         return;
-    if (std::unique_ptr<CLogbridgeWorkout> merged =
-            WorkoutMerge::merge(documents, m_queue->defaultDestination()))
-        m_queue->append({new QueueEntry(merged.release(), account)});
+    std::unique_ptr<CLogbridgeWorkout> merged =
+        WorkoutMerge::merge(WorkoutMerge::documents(parts), m_queue->defaultDestination());
+    if (!merged)
+        return;
+    // The parts stay in the queue unticked, so that saving now sends the ride only once.
+    m_queue->setChecked(parts, false);
+    m_queue->append({new QueueEntry(merged.release(), account)});
 }
 
 void CMainWindowImpl::dragEnterEvent(QDragEnterEvent *event)

@@ -16,6 +16,7 @@ class CLogbridgeWorkout;
 class CWorkoutTableModelDelegate;
 class DevicePluginInterface;
 class ProgressDlg;
+class QueueColumnSizer;
 class QDomDocument;
 class QLabel;
 class QSqlQueryModel;
@@ -62,6 +63,9 @@ public slots:
     void on_actionOptions_triggered();
 
     void onUserChanged(int index);
+    // An item of the user box was picked, changed or not: picking "Add/Edit..." while it is
+    // already current opens the accounts dialog too.
+    void onUserPicked(int index);
     void onDeviceChanged(int index);
     void onPortsChanged(int index);
     void onActionRefreshPorts();
@@ -160,6 +164,7 @@ private:
     RememberedSelections m_selections;
     WorkoutQueue *m_queue;
     CWorkoutTableModelDelegate *m_delegate = nullptr;
+    QueueColumnSizer *m_columnSizer = nullptr;
     USBDeviceChangeNotifier *m_usbNotifier;
     UploadRunController *m_uploadRun = nullptr;
     // The version document of the last update check; handed to plug-ins, null until a check ran.
@@ -168,6 +173,9 @@ private:
     QLabel *m_queuedCount = nullptr;
     // The user box's index of the account chosen last.
     int m_userIndex = 0;
+    // The user box's current index as last handled; -1 right after a change of it opened the
+    // accounts dialog, so that the pick which made that change does not open it again.
+    int m_userBoxIndex = -1;
     // The accounts dialog is open; a change of the user box meanwhile opens no second one.
     bool m_editingAccounts = false;
     int m_forcedDestination = 0;

@@ -9,6 +9,7 @@ const QString ConfirmFileUploadKey = QStringLiteral("ConfirmFileUpload");
 const QString UseSslKey = QStringLiteral("network/usessl");
 const QString HostKey = QStringLiteral("network/host");
 const QString IgnoredUpdateVersionKey = QStringLiteral("IgnoredUpdateVersion");
+const QString WindowGeometryKey = QStringLiteral("window/geometry");
 
 // The save destination that an unset "SaveTo" stands for: the web service.
 constexpr int WebDestination = 1;
@@ -81,4 +82,14 @@ QString ProgramSettings::ignoredUpdateVersion()
 void ProgramSettings::setIgnoredUpdateVersion(const QString &version)
 {
     store(IgnoredUpdateVersionKey, version);
+}
+
+QByteArray ProgramSettings::windowGeometry()
+{
+    return QSettings().value(WindowGeometryKey).toByteArray();
+}
+
+void ProgramSettings::setWindowGeometry(const QByteArray &geometry)
+{
+    store(WindowGeometryKey, geometry);
 }

@@ -310,7 +310,8 @@ void TestApplicationDatabase::unusableFileIsMovedAside()
     QVERIFY(adb.createDatabase(m_dir->path()));
     const QString aside = adb.movedAsidePath();
     QCOMPARE(QFileInfo(aside).absolutePath(), QFileInfo(path).absolutePath());
-    QVERIFY2(QRegularExpression(QStringLiteral("^application\\.dat\\.broken-\\d{8}-\\d{6}$"))
+    // ASCII digits whatever the locale (a second run of this test uses an Arabic one).
+    QVERIFY2(QRegularExpression(QStringLiteral("^application\\.dat\\.broken-[0-9]{8}-[0-9]{6}$"))
                  .match(QFileInfo(aside).fileName())
                  .hasMatch(),
              qPrintable(aside));

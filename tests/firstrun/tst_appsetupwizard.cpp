@@ -273,6 +273,7 @@ void TestAppSetupWizard::cancelledFirstRunCreatesNothing()
         wizard->next();
         wizard->button(QWizard::CancelButton)->click();
     });
+    answerer.expectBox();
     int stepsRun = 0;
     const bool created =
         FirstRunWizardSetup::run(m_context.get(), nullptr, [&](const QString &, const QString &) {
@@ -280,6 +281,11 @@ void TestAppSetupWizard::cancelledFirstRunCreatesNothing()
             return true;
         });
     QVERIFY(answerer.waitUntilDone());
+    QCOMPARE(answerer.unexpectedCount(), 0);
+    QCOMPARE(answerer.boxes().size(), 1);
+    QCOMPARE(answerer.boxes().first().text,
+             QStringLiteral("The program needs an account to start. Start it again to set one "
+                            "up."));
     QVERIFY(!created);
     QCOMPARE(stepsRun, 0);
     QVERIFY(!QDir(m_dataFolder).exists());

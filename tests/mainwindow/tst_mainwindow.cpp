@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -144,6 +145,7 @@ private slots:
 
     void selectAllNoneAndClear();
     void closeAsksWhenWorkoutsWait();
+    void windowKeepsItsSizeAndPlace();
     void aboutBoxAndAddresses();
     void sdxFilesFromDisk();
 
@@ -308,15 +310,18 @@ void TestMainWindow::firstStart()
     driver().answerWizard(finish ? ModalDriver::Wizard::Finish : ModalDriver::Wizard::Cancel);
     CMainWindowImpl window;
     QCOMPARE(driver().wizards, QStringList{QStringLiteral("Initial Setup")});
-    QVERIFY(driver().boxes.isEmpty());
     QCOMPARE(window.isInitialised(), finish);
     if (!finish) {
-        // Nothing is created; the program ends without a window.
+        // Nothing is created; the program says why it ends without a window.
+        QCOMPARE(driver().titlesAndTexts(),
+                 QStringList{QStringLiteral("Set-up cancelled|The program needs an account to "
+                                            "start. Start it again to set one up.")});
         QVERIFY(!QDir(dataFolder()).exists());
         QVERIFY(!child<QComboBox>(window, "cbUser"));
         QVERIFY(window.close());
         return;
     }
+    QVERIFY(driver().boxes.isEmpty());
     QVERIFY(QFile::exists(dataFolder() + QStringLiteral("/application.dat")));
     QVERIFY(QDir(dataFolder() + QStringLiteral("/queued")).exists());
     QVERIFY(QDir(dataFolder() + QStringLiteral("/saved")).exists());
@@ -415,6 +420,28 @@ void TestMainWindow::remembersSelections()
     QVERIFY(script().calls.isEmpty());
     QCOMPARE(child<QTableView>(again, "tvQueued")->model()->rowCount(), 0);
     QVERIFY(driver().wizards.isEmpty());
+
+    // The box sends the user to "Add/Edit...": picking it where it already is opens the
+    // accounts dialog; a pick that changes the box to it opens the dialog once.
+    int accountsShown = 0;
+    driver().otherDialog = [&](QWidget *dialog) {
+        auto *accounts = qobject_cast<UsersDlg *>(dialog);
+        if (accounts) {
+            ++accountsShown;
+            clickLater(accounts, QDialogButtonBox::Ok);
+        }
+        return accounts != nullptr;
+    };
+    auto *user = child<QComboBox>(again, "cbUser");
+    const int addEdit = user->count() - 1;
+    emit user->activated(addEdit);
+    QCOMPARE(accountsShown, 1);
+    QCOMPARE(user->currentIndex(), 0);
+    user->setCurrentIndex(addEdit);
+    emit user->activated(addEdit);
+    QCOMPARE(accountsShown, 2);
+    emit user->activated(0);
+    QCOMPARE(accountsShown, 2);
 }
 
 void TestMainWindow::forcedDestination_data()
@@ -450,9 +477,12 @@ void TestMainWindow::damagedDatabaseIsKeptAside()
     driver().answerWizard(ModalDriver::Wizard::Finish);
     CMainWindowImpl window;
     QVERIFY(window.isInitialised());
-    QCOMPARE(driver().wizards, QStringList{QStringLiteral("Initial Setup")});
-    QCOMPARE(driver().boxes.size(), 1);
-    QCOMPARE(driver().boxes.first().title, QStringLiteral("Application database replaced"));
+    // The user hears of the damage before the set-up asks again, and where the file was kept
+    // after it.
+    QCOMPARE(driver().titles, (QStringList{QStringLiteral("Application database damaged"),
+                                           QStringLiteral("Initial Setup"),
+                                           QStringLiteral("Application database replaced")}));
+    QVERIFY(driver().boxes.first().text.contains(QStringLiteral("application.dat")));
 
     const QStringList kept =
         QDir(dataFolder()).entryList({QStringLiteral("application.dat.*")}, QDir::Files);
@@ -1200,6 +1230,24 @@ void TestMainWindow::aboutBoxAndAddresses()
         QStringLiteral("href=\"%1\"").arg(m_fixture.branding()->webSiteAddress)));
 }
 
+void TestMainWindow::windowKeepsItsSizeAndPlace()
+{
+    const QRect moved(QPoint(40, 30), QSize(1100, 700));
+    {
+        CMainWindowImpl window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.setGeometry(moved);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.geometry(), moved);
+        QVERIFY(window.close());
+    }
+    CMainWindowImpl again;
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QCOMPARE(again.geometry(), moved);
+}
+
 void TestMainWindow::sdxFilesFromDisk()
 {
     const QString file = writeSdxFile(QStringLiteral("club-rides.sdx"));
@@ -1249,6 +1297,19 @@ void TestMainWindow::sdxFilesFromDisk()
              QStringLiteral("Power, HR, Cadence, Speed, Elevation"));
     QCOMPARE(cell(3, CWorkoutTableModel::ColumnSport), QStringLiteral("Bike"));
     QCOMPARE(cell(3, CWorkoutTableModel::ColumnUsername), QStringLiteral("unknown"));
+
+    // At the window's first size every column is in view, without scrolling.
+    QCOMPARE(window.size(), QSize(1019, 600));
+    auto *view = child<QTableView>(window, "tvQueued");
+    QCoreApplication::processEvents();
+    QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+    int columnsWidth = 0;
+    for (int column = 0; column < CWorkoutTableModel::ColumnCount; ++column)
+        columnsWidth += view->columnWidth(column);
+    QVERIFY2(
+        columnsWidth <= view->viewport()->width(),
+        qPrintable(QStringLiteral("%1 > %2").arg(columnsWidth).arg(view->viewport()->width())));
+    QVERIFY(view->columnWidth(CWorkoutTableModel::ColumnComment) >= 150);
 
     if (!screenshots.isEmpty()) {
         QTest::qWait(50);

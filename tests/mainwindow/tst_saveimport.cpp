@@ -770,13 +770,13 @@ void TestSaveImport::mergeTwoCheckedRows()
     QCOMPARE(cell(CWorkoutTableModel::ColumnTime).toString(),
              rows->index(0, CWorkoutTableModel::ColumnTime).data().toString());
     QCOMPARE(cell(CWorkoutTableModel::ColumnDuration).toString(), QStringLiteral("00:01:30"));
-    QCOMPARE(rows->index(3, CWorkoutTableModel::ColumnSelected).data(Qt::CheckStateRole),
-             QVariant(int(Qt::Checked)));
+    // Only the merged ride stays ticked: the parts would save the same ride again.
+    for (int row = 0; row < 4; ++row)
+        QCOMPARE(rows->index(row, CWorkoutTableModel::ColumnSelected).data(Qt::CheckStateRole),
+                 QVariant(int(row == 3 ? Qt::Checked : Qt::Unchecked)));
     QCOMPARE(cell(CWorkoutTableModel::ColumnUsername).toString(), AccountName);
 
-    // Saved alone, the merged workout holds both parts' samples on one time line.
-    for (int row = 0; row < 3; ++row)
-        check(row, false);
+    // Saved at once, the merged workout holds both parts' samples on one time line.
     QVERIFY(saveAndWait(window));
     const QStringList files = QDir(dataPath(QStringLiteral("saved/ann")))
                                   .entryList({QStringLiteral("*.sdx")}, QDir::Files);

@@ -37,6 +37,7 @@ void ModalDriver::poll()
     QCheckBox *check = box->checkBox();
     boxes.append({box->windowTitle(), box->text(), box->icon(), box->detailedText(),
                   check ? check->text() : QString()});
+    titles.append(box->windowTitle());
     if (check && m_tickCheckBox) {
         check->setChecked(true);
         m_tickCheckBox = false;
@@ -57,6 +58,7 @@ void ModalDriver::poll()
 void ModalDriver::answer(QWizard *wizard)
 {
     wizards.append(wizard->windowTitle());
+    titles.append(wizard->windowTitle());
     if (m_wizard == Wizard::Cancel) {
         wizard->reject();
         return;

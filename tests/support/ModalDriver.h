@@ -49,6 +49,8 @@ public:
     QStringList titlesAndTexts() const;
     // The titles of the wizards answered, in order.
     QStringList wizards;
+    // The titles of the message boxes and wizards answered, in the order they came.
+    QStringList titles;
 
 private:
     void poll();

@@ -5,9 +5,18 @@
 
 namespace testsupport {
 
-ProgramRun runProgram(const QString &program, const QStringList &arguments, int timeoutMs)
+ProgramRun runProgram(const QString &program, const QStringList &arguments,
+                      const QStringList &environment, int timeoutMs)
 {
     QProcess process;
+    if (!environment.isEmpty()) {
+        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+        for (const QString &entry : environment) {
+            const int equals = entry.indexOf(QLatin1Char('='));
+            variables.insert(entry.left(equals), entry.mid(equals + 1));
+        }
+        process.setProcessEnvironment(variables);
+    }
     process.start(program, arguments);
     ProgramRun run;
     if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit) {

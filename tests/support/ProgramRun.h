@@ -15,6 +15,9 @@ struct ProgramRun
     QByteArray err;
 };
 
-ProgramRun runProgram(const QString &program, const QStringList &arguments, int timeoutMs = 60000);
+// Runs the program with the arguments; environment adds or replaces variables ("NAME=value")
+// of this process's environment.
+ProgramRun runProgram(const QString &program, const QStringList &arguments,
+                      const QStringList &environment = {}, int timeoutMs = 60000);
 
 } // namespace testsupport
