@@ -17,6 +17,16 @@ namespace {
 constexpr int ReceiveTimeoutMs = 5000;
 constexpr int ConnectRetryMs = 50;
 
+// The lock file in the temporary folder; empty when there is no temporary folder (Qt reports
+// none when TMPDIR names a folder that does not exist), never a path in the current folder.
+QString lockPathFor(const QString &key)
+{
+    const QString temporary = QDir::tempPath();
+    if (temporary.isEmpty())
+        return QString();
+    return QDir(temporary).filePath(key + QStringLiteral(".lock"));
+}
+
 QString lockErrorText(QLockFile::LockError error)
 {
     switch (error) {
@@ -34,7 +44,7 @@ QString lockErrorText(QLockFile::LockError error)
 SingleInstance::SingleInstance(const QString &key, QObject *parent)
     : QObject(parent)
     , m_key(key)
-    , m_lockPath(QDir::temp().filePath(key + QStringLiteral(".lock")))
+    , m_lockPath(lockPathFor(key))
     , m_lock(m_lockPath)
 {
     // A lock left by a process that died is recognised by its process id, whatever its age.
@@ -52,6 +62,11 @@ QString SingleInstance::defaultKey(const QString &application)
 
 bool SingleInstance::isRunning()
 {
+    if (m_lockPath.isEmpty()) {
+        qCWarning(lcInstance) << "Single-instance hand-off is off: there is no temporary folder "
+                                 "for the lock file";
+        return false;
+    }
     if (m_lock.isLocked() || m_lock.tryLock(0))
         return false;
     if (m_lock.error() == QLockFile::LockFailedError)
