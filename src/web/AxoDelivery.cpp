@@ -101,6 +101,8 @@ bool AxoDelivery::handOffToAxo(const QStringList &paths, int edition,
     const QString joined = copies.join(QLatin1Char('|'));
 
     const HandOffClock clock(m_timing.totalWaitMs, cancelled);
+    if (clock.isCancelled())
+        return false;
     // Each probe waits no longer than the hand-off has left.
     const auto link = [&] {
         return AxoHandOff(edition, qBound(1, clock.remainingMs(), m_timing.probeTimeoutMs));
