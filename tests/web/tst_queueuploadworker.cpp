@@ -379,6 +379,7 @@ void TestQueueUploadWorker::accountWithoutPasswordWaitsQuietly()
         worker.start();
         while (!worker.wait(5))
             QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
         waiting = worker.accountsWithoutPassword();
         run.uploaded = worker.uploadedCount();
         run.total = worker.totalCount();
