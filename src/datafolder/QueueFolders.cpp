@@ -2,6 +2,7 @@
 #include "QueueFolders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 QString QueueFolders::queuedName()
@@ -69,4 +70,17 @@ QString QueueFolders::savedPathFor(const QString &dataFolder, const QString &que
         QDir::isAbsolutePath(relative))
         return QString();
     return QDir::toNativeSeparators(QDir(data.filePath(savedName())).filePath(relative));
+}
+
+bool QueueFolders::makeFolder(const QString &dataFolder, const QString &base,
+                              const QString &accountFolder)
+{
+    const QDir data(dataFolder);
+    const QString basePath = data.filePath(base);
+    if (!QFileInfo(basePath).isDir()) {
+        if (!data.mkpath(base))
+            return false;
+        QFile::setPermissions(basePath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    return accountFolder.isEmpty() || QDir(basePath).mkpath(accountFolder);
 }

@@ -26,4 +26,10 @@ bool hasQueuedFiles(const QString &dataFolder);
 // not lie inside the data folder's "queued".
 QString savedPathFor(const QString &dataFolder, const QString &queuedPath);
 
+// Makes the data folder's "queued" or "saved" (base) when it is missing, readable by the user
+// alone (0700) since its files are the user's workouts, and the account folder inside it when
+// one is named. False when either cannot be made.
+bool makeFolder(const QString &dataFolder, const QString &base,
+                const QString &accountFolder = QString());
+
 } // namespace QueueFolders

@@ -300,11 +300,16 @@ void CMainWindowImpl::chooseUser(int index)
 {
     if (index < 0 || index >= addEditIndex() || index >= m_users->rowCount()) {
         m_context.setCurrentUserId(0);
+        m_chosenHasPassword = true;
+        applyOptions();
         return;
     }
     WaitCursor wait;
-    m_context.setCurrentUserId(m_users->record(index).value(QStringLiteral("userid")).toInt());
+    const QSqlRecord account = m_users->record(index);
+    m_context.setCurrentUserId(account.value(QStringLiteral("userid")).toInt());
+    m_chosenHasPassword = !account.value(QStringLiteral("password")).toString().isEmpty();
     m_userIndex = index;
+    applyOptions();
 }
 
 int CMainWindowImpl::addEditIndex() const
@@ -446,6 +451,10 @@ void CMainWindowImpl::applyOptions()
     int destination = SaveDestination::Web;
     if (!m_context.isKiosk())
         destination = m_forcedDestination != 0 ? m_forcedDestination : ProgramSettings::saveTo();
+    // An account without a password can never log in: its workouts would wait in the queue
+    // for ever, so they go to Disk unless the user picks otherwise.
+    if (destination == SaveDestination::Web && !m_chosenHasPassword)
+        destination = SaveDestination::Disk;
     m_queue->setDefaults(destination, ProgramSettings::defaultSport());
 }
 
@@ -808,8 +817,7 @@ void CMainWindowImpl::onActionUploadSelectedWorkout()
     bool queuedReady = false;
     {
         WaitCursor wait;
-        const QString queued = QDir(m_dataFolder).filePath(QueueFolders::queuedName());
-        queuedReady = QDir().mkpath(queued);
+        queuedReady = QueueFolders::makeFolder(m_dataFolder, QueueFolders::queuedName());
         if (queuedReady)
             entries = m_queue->takeChecked();
     }

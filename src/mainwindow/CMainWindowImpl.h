@@ -179,6 +179,8 @@ private:
     // The accounts dialog is open; a change of the user box meanwhile opens no second one.
     bool m_editingAccounts = false;
     int m_forcedDestination = 0;
+    // Whether the chosen account has a password, so that its workouts can be uploaded.
+    bool m_chosenHasPassword = true;
     bool m_busy = false;
     // A save keeps the control rows disabled until its run ends.
     bool m_saving = false;

@@ -96,9 +96,17 @@ void UploadRunController::onUploadingFinished(const QString &, int uploaded, int
 
 void UploadRunController::finish(int uploaded, int total)
 {
+    QStringList waitingAccounts;
     if (m_worker) {
         // The finish signal comes just before the thread ends.
         m_worker->wait();
+        const QStringList withoutPassword = m_worker->accountsWithoutPassword();
+        for (const QString &account : withoutPassword) {
+            if (!m_toldWithoutPassword.contains(account)) {
+                m_toldWithoutPassword.insert(account);
+                waitingAccounts.append(account);
+            }
+        }
         const QList<CLogbridgeWorkout *> unfiled = m_worker->takeUnfiledWorkouts();
         delete m_worker;
         m_worker = nullptr;
@@ -107,7 +115,7 @@ void UploadRunController::finish(int uploaded, int total)
     m_savedRowUsers.clear();
     m_dialog->hide();
 
-    const UploadReport report = UploadReport::forRun(uploaded, total, m_errors);
+    const UploadReport report = UploadReport::forRun(uploaded, total, m_errors, waitingAccounts);
     m_errors.clear();
     if (report.show) {
         QMessageBox box(report.details.isEmpty() ? QMessageBox::Information : QMessageBox::Warning,

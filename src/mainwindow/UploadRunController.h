@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -58,6 +59,8 @@ private:
     CUploadProgressDialog *m_dialog;
     CQueueUploadWorker *m_worker = nullptr;
     QStringList m_errors;
+    // Accounts without a password already named in a report: each is named once.
+    QSet<QString> m_toldWithoutPassword;
     // The accounts of the rows a save handed to the running worker.
     QHash<const CLogbridgeWorkout *, QString> m_savedRowUsers;
     bool m_held = false;

@@ -8,6 +8,7 @@
 #include "QueueFolders.h"
 #include "SafeFolderName.h"
 #include "SaveDestination.h"
+#include "SavedFileSlot.h"
 #include "VlWebService.h"
 
 #include <QBuffer>
@@ -72,9 +73,13 @@ void CQueueUploadWorker::run()
 {
     m_cancelled.store(false);
     m_filingErrors.clear();
+    m_accountsWithoutPassword.clear();
     m_total = 0;
     m_uploaded = 0;
 
+    // The dialog (and its Cancel) is up before the filing, whose AXO hand-off may wait long.
+    if (!m_workouts.isEmpty())
+        emit onUploading(tr("Saving workouts..."));
     fileWorkouts();
 
     if (QueueFolders::hasQueuedFiles(m_settings.dataFolder)) {
@@ -114,9 +119,10 @@ bool CQueueUploadWorker::fileWorkout(CLogbridgeWorkout *workout, QStringList &ax
     const QString base = destination == SaveDestination::Web ? QueueFolders::queuedName()
                                                              : QueueFolders::savedName();
     const QString athlete = workout->getAthleteName();
-    const QDir folder(QDir(m_settings.dataFolder)
-                          .filePath(base + QLatin1Char('/') + SafeFolderName::forName(athlete)));
-    if (!folder.exists() && !folder.mkpath(QStringLiteral("."))) {
+    const QString accountFolder = SafeFolderName::forName(athlete);
+    const QDir folder(
+        QDir(m_settings.dataFolder).filePath(base + QLatin1Char('/') + accountFolder));
+    if (!QueueFolders::makeFolder(m_settings.dataFolder, base, accountFolder)) {
         m_filingErrors.append(tr("Error saving workout of %1: cannot create %2")
                                   .arg(athlete, QDir::toNativeSeparators(folder.absolutePath())));
         return false;
@@ -146,7 +152,10 @@ QList<CLogbridgeWorkout *> CQueueUploadWorker::takeUnfiledWorkouts()
 
 void CQueueUploadWorker::handOffToAxo(const QStringList &paths, int edition)
 {
-    AxoDelivery(m_settings.axoTiming).handOffToAxo(paths, edition);
+    emit onUploadingProgress(tr("Handing %n workout(s) to AXO...", nullptr, paths.size()), 0, 0);
+    AxoDelivery(m_settings.axoTiming).handOffToAxo(paths, edition, [this] {
+        return isCancelled();
+    });
 }
 
 void CQueueUploadWorker::uploadQueue()
@@ -155,16 +164,31 @@ void CQueueUploadWorker::uploadQueue()
     for (const QString &error : std::as_const(m_filingErrors))
         emit onUploadError(error);
 
-    const QDir queued(QDir(m_settings.dataFolder).filePath(QueueFolders::queuedName()));
+    const QDir data(m_settings.dataFolder);
+    QList<AccountDirectory::Account> accounts;
+    {
+        const AccountDirectory directory(data.filePath(QStringLiteral("application.dat")));
+        directory.readAccounts(accounts);
+    }
+    const QDir queued(data.filePath(QueueFolders::queuedName()));
     const QFileInfoList folders =
         queued.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &folder : folders) {
         if (isCancelled())
             break;
         const QStringList files = QueueFolders::workoutFiles(folder.absoluteFilePath());
+        if (files.isEmpty())
+            continue;
+        // An account without a password cannot log in: its files wait, untried and uncounted,
+        // until the user gives it one.
+        const AccountDirectory::Account *account =
+            AccountDirectory::accountForFolder(accounts, folder.fileName());
+        if (account && account->password.isEmpty()) {
+            m_accountsWithoutPassword.append(account->userName);
+            continue;
+        }
         m_total += files.size();
-        if (!files.isEmpty())
-            uploadForUser(folder.fileName(), files);
+        uploadForUser(folder.fileName(), files);
     }
 }
 
@@ -174,33 +198,56 @@ bool CQueueUploadWorker::uploadForUser(const QString &folderName, const QStringL
     service.setAnswerTimeout(m_settings.answerTimeoutMs);
 
     const QDir data(m_settings.dataFolder);
-    if (!data.mkpath(QueueFolders::savedName() + QLatin1Char('/') + folderName))
+    if (!QueueFolders::makeFolder(m_settings.dataFolder, QueueFolders::savedName(), folderName)) {
+        emit onUploadError(
+            tr("Error: the workouts of %1 stay queued: the folder %2 for uploaded workouts "
+               "cannot be created.")
+                .arg(folderName, QDir::toNativeSeparators(data.filePath(
+                                     QueueFolders::savedName() + QLatin1Char('/') + folderName))));
         return false;
+    }
 
     QList<AccountDirectory::Account> accounts;
     {
         const AccountDirectory directory(data.filePath(QStringLiteral("application.dat")));
         if (!directory.readAccounts(accounts)) {
-            emit onUploadError(tr("Error: cannot read the accounts"));
+            emit onUploadError(tr("Error: the workouts of %1 stay queued: the accounts cannot be "
+                                  "read from the application database.")
+                                   .arg(folderName));
             return false;
         }
     }
     const AccountDirectory::Account *account =
         AccountDirectory::accountForFolder(accounts, folderName);
     if (!account) {
-        emit onUploadError(tr("Error: unknown username <%1>").arg(folderName));
+        emit onUploadError(tr("Error: unknown username <%1>: the workouts in this queued folder "
+                              "belong to no account. Add the account under Edit Login Accounts "
+                              "to upload them.")
+                               .arg(folderName));
         return false;
     }
     const QString userName = account->userName;
     const QString password = account->password;
     if (password.isEmpty()) {
-        emit onUploadError(tr("Error: invalid username or password <%1>").arg(userName));
+        emit onUploadError(tr("Error: invalid username or password <%1>: the account has no "
+                              "password. Add its password under Edit Login Accounts to upload "
+                              "its workouts.")
+                               .arg(userName));
         return false;
     }
 
     emit onUploadingProgress(tr("Logging in %1").arg(folderName), 0, 0);
     if (service.AuthenticateAccount(userName, password).isEmpty()) {
-        emit onUploadError(tr("Error: %1").arg(service.lastError()));
+        const QString reason = service.lastErrorDescription();
+        if (reason.isEmpty())
+            emit onUploadError(tr("Error: cannot log in as %1: the web service did not accept "
+                                  "the user name or password. Correct the password under Edit "
+                                  "Login Accounts; the workouts stay queued.")
+                                   .arg(userName));
+        else
+            emit onUploadError(tr("Error: cannot log in as %1: %2. The workouts stay queued and "
+                                  "are sent next time.")
+                                   .arg(userName, reason));
         return false;
     }
 
@@ -221,12 +268,24 @@ bool CQueueUploadWorker::uploadForUser(const QString &folderName, const QStringL
             ++m_uploaded;
             moveToSaved(path);
             break;
-        case 1:
-            emit onUploadError(tr("Error uploading workout: %1 %2").arg(path, service.lastError()));
+        case 1: {
+            const QString reason = service.lastErrorDescription();
+            const QString kept = QDir::toNativeSeparators(
+                data.filePath(QueueFolders::savedName() + QLatin1Char('/') + folderName));
+            emit onUploadError(
+                (reason.isEmpty() ? tr("Error uploading workout: the web service rejected %1; it "
+                                       "was not uploaded and is kept in \"%2\".")
+                                        .arg(path, kept)
+                                  : tr("Error uploading workout: the web service rejected %1 (%3); "
+                                       "it was not uploaded and is kept in \"%2\".")
+                                        .arg(path, kept, reason)));
             moveToSaved(path);
             break;
+        }
         default:
-            emit onUploadError(tr("Error uploading workout: %1").arg(service.lastError()));
+            emit onUploadError(tr("Error uploading workout: %1 was not sent: %2. It stays queued "
+                                  "and is sent again next time.")
+                                   .arg(path, service.lastErrorDescription()));
             break;
         }
     }
@@ -240,12 +299,27 @@ bool CQueueUploadWorker::moveToSaved(const QString &path)
         qCWarning(lcUpload) << "Not moving" << path << "which is outside the queued folder";
         return false;
     }
-    QDir().mkpath(QFileInfo(destination).absolutePath());
-    if (QFileInfo::exists(destination))
-        QFile::remove(destination);
-    if (!QFile::rename(path, destination)) {
+    const QString folder = QFileInfo(destination).absolutePath();
+    if (!QueueFolders::makeFolder(m_settings.dataFolder, QueueFolders::savedName(),
+                                  QFileInfo(folder).fileName())) {
+        emit onUploadError(tr("Error: the uploaded workout %1 stays in the queue: the folder %2 "
+                              "cannot be created. It may be sent again next time.")
+                               .arg(path, QDir::toNativeSeparators(folder)));
+        return false;
+    }
+    const SavedFileSlot slot = SavedFileSlot::find(path, destination);
+    if (slot.identicalCopyExists) {
+        // The same bytes are kept already: the queued copy has nothing more to give.
+        if (!QFile::remove(path))
+            qCWarning(lcUpload) << "Cannot remove the uploaded file" << path;
+        return true;
+    }
+    // A file of that name that differs (a Disk save of the same ride, say) is never replaced.
+    if (slot.path.isEmpty() || !QFile::rename(path, slot.path)) {
         // The file stays queued: sent again next run rather than lost.
-        emit onUploadError(tr("Error moving uploaded workout %1 to %2").arg(path, destination));
+        emit onUploadError(tr("Error: the uploaded workout %1 stays in the queue: it cannot be "
+                              "moved into %2. It may be sent again next time.")
+                               .arg(path, QDir::toNativeSeparators(folder)));
         return false;
     }
     return true;

@@ -63,6 +63,10 @@ public:
     // whatever is not taken.
     QList<CLogbridgeWorkout *> takeUnfiledWorkouts();
 
+    // After the run: the accounts whose queued files waited because the account has no
+    // password, by stored name.
+    QStringList accountsWithoutPassword() const { return m_accountsWithoutPassword; }
+
     int uploadedCount() const { return m_uploaded; }
     int totalCount() const { return m_total; }
 
@@ -91,6 +95,7 @@ private:
     QList<CLogbridgeWorkout *> m_workouts;
     Settings m_settings;
     QStringList m_filingErrors;
+    QStringList m_accountsWithoutPassword;
     std::atomic_bool m_cancelled{false};
     int m_total = 0;
     int m_uploaded = 0;

@@ -172,7 +172,8 @@ void TestAppSetupWizard::credentialsAreChecked_data()
     QTest::newRow("name only") << QStringLiteral("alice") << QString() << false
                                << QStringLiteral("Error: ") + WrongPassword;
     QTest::newRow("service fault") << QStringLiteral("alice") << QStringLiteral("pw-alice") << true
-                                   << QStringLiteral("Error: Simulated server failure");
+                                   << QStringLiteral("Error: the service reported a failure: "
+                                                     "Simulated server failure");
 }
 
 void TestAppSetupWizard::credentialsAreChecked()

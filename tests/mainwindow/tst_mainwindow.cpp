@@ -153,8 +153,8 @@ private:
     QString dataFolder() const { return m_fixture.dataFolder(); }
     ModalDriver &driver() { return m_fixture.driver(); }
     TestDeviceScript &script() { return m_control->script(); }
-    // The data folder, its database and the account "unknown", as a first start without
-    // credentials leaves them.
+    // The data folder, its database and the account "unknown", as a first start leaves them;
+    // the account has a password since, so that its workouts go to the web by default.
     void prepareDataFolder();
     // Picks the test device and its first port in a new window.
     bool chooseUnit(CMainWindowImpl &window, const QString &port = QStringLiteral("Port A"));
@@ -192,7 +192,7 @@ void TestMainWindow::init()
 
 void TestMainWindow::prepareDataFolder()
 {
-    QVERIFY(m_fixture.prepareDataFolder({{QStringLiteral("unknown"), QString()}}));
+    QVERIFY(m_fixture.prepareDataFolder({{QStringLiteral("unknown"), QStringLiteral("pw")}}));
 }
 
 void TestMainWindow::cleanup()
@@ -333,7 +333,8 @@ void TestMainWindow::firstStart()
     // The wizard's options page stored its choices.
     QCOMPARE(QSettings().value(QStringLiteral("SaveTo")).toInt(), 1);
     QCOMPARE(QSettings().value(QStringLiteral("DefaultSport")).toString(), QStringLiteral("Bike"));
-    QCOMPARE(window.defaultDestination(), 1);
+    // Yet an account without a password can never upload: its workouts go to Disk.
+    QCOMPARE(window.defaultDestination(), 0);
 }
 
 void TestMainWindow::showsBrandingAndTheDeviceBox()
