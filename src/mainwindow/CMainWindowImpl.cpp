@@ -328,7 +328,7 @@ void CMainWindowImpl::chooseUser(int index)
 
 int CMainWindowImpl::addEditIndex() const
 {
-    // The kiosk's user box holds the signed-in account only.
+    // The kiosk's user box holds the signed-in account only; its index lies past the end.
     return m_kiosk ? m_ui->cbUser->count() : m_ui->cbUser->count() - 1;
 }
 
@@ -957,6 +957,7 @@ int CMainWindowImpl::queuedCount() const
 void CMainWindowImpl::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    // The window system's own show events (after a minimise, say) would offer again.
     if (m_initialised && !event->spontaneous())
         m_updateCheck->checkSilently();
 }
@@ -1012,6 +1013,9 @@ void CMainWindowImpl::logoutKioskUser(bool confirm)
     m_signingIn = false;
     updateControls();
     showQueuedCount();
+    // What this person could not upload on an earlier visit is sent now.
+    if (queuedCount() > 0 && !m_busy && !isUploading())
+        startUploadRun({});
 }
 
 bool CMainWindowImpl::confirmKioskLogout()

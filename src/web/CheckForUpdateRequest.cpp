@@ -34,7 +34,8 @@ CheckForUpdateRequest::~CheckForUpdateRequest() = default;
 
 QString CheckForUpdateRequest::userAgent()
 {
-    return QStringLiteral("Logbridge_%1_linux").arg(ProgramIdentity::version());
+    // The form the update server has always been sent, whatever the platform.
+    return QStringLiteral("Logbridge_%1_windows").arg(ProgramIdentity::version());
 }
 
 void CheckForUpdateRequest::execute(bool silent)

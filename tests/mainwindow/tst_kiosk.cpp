@@ -73,6 +73,7 @@ private slots:
     void finishedSignsOut_data();
     void finishedSignsOut();
     void closeIsRefused();
+    void signInSendsOnlyTheUsersUploads();
     void watchdog_data();
     void watchdog();
     void pressesRestartTheIdleTimer_data();
@@ -87,6 +88,8 @@ private:
         bool centralEnabled = true;
         bool rawFilesLeft = false;
         bool savedFolderLeft = false;
+        // The signed-out user's uploads still waiting in "queued".
+        int pendingLeft = 0;
     };
 
     // Answers the sign-in dialog with the test account and the watchdog as watchdogAccepts says.
@@ -101,6 +104,8 @@ private:
     bool m_watchdogAccepts = true;
     QString m_lastCountdown;
     int m_watchdogs = 0;
+    bool m_closeDuringSignIn = false;
+    bool m_closeRefusedDuringSignIn = false;
     int m_liveWorkouts = 0;
 };
 
@@ -131,6 +136,8 @@ void TestKiosk::init()
     m_watchdogAccepts = true;
     m_lastCountdown.clear();
     m_watchdogs = 0;
+    m_closeDuringSignIn = false;
+    m_closeRefusedDuringSignIn = false;
     answerDialogs();
 }
 
@@ -153,7 +160,13 @@ void TestKiosk::answerDialogs()
                 QFile::exists(m_fixture.dataPath(QStringLiteral("logbridge.raw"))) ||
                 QFile::exists(m_fixture.dataPath(QStringLiteral("logbridge_config.raw")));
             seen.savedFolderLeft = QDir(m_fixture.dataPath(QStringLiteral("saved/ann"))).exists();
+            seen.pendingLeft = QDir(m_fixture.dataPath(QStringLiteral("queued/ann")))
+                                   .entryList(QDir::Files)
+                                   .size();
             m_signIns.append(seen);
+            // Closing the window behind the sign-in opens no second one.
+            if (m_closeDuringSignIn)
+                m_closeRefusedDuringSignIn = !dialog->parentWidget()->close();
             dialog->findChild<QLineEdit *>(QStringLiteral("editUsername"))->setText(User);
             dialog->findChild<QLineEdit *>(QStringLiteral("editPassword"))->setText(Password);
             clickLater(dialog, QDialogButtonBox::Ok);
@@ -264,8 +277,12 @@ void TestKiosk::signInFillsTheWindow()
 {
     CMainWindowImpl window;
     QVERIFY(window.isInitialised());
+    window.show();
+    m_closeDuringSignIn = true;
     window.logoutKioskUser(true);
     QCOMPARE(m_signIns.size(), 1);
+    QVERIFY(m_closeRefusedDuringSignIn);
+    QVERIFY(window.isVisible());
     // The person before is forgotten before anyone signs in.
     QCOMPARE(m_signIns.first().accounts, QStringList());
     QVERIFY(!m_signIns.first().centralEnabled);
@@ -329,8 +346,14 @@ void TestKiosk::finishedSignsOut()
     m_fixture.driver().answerNext(QMessageBox::StandardButton(answer));
 
     child<QPushButton>(window, "btnKioskFinished")->click();
-    QCOMPARE(m_fixture.driver().titlesAndTexts(), boxes);
     QCOMPARE(m_signIns.size(), signedOut ? 2 : 1);
+    if (signedOut && pending > 0) {
+        // Signing in again sends what waited; its report comes last.
+        QTRY_COMPARE(m_fixture.driver().boxes.size(), boxes.size() + 1);
+        QCOMPARE(m_fixture.driver().titlesAndTexts().mid(0, boxes.size()), boxes);
+    } else {
+        QCOMPARE(m_fixture.driver().titlesAndTexts(), boxes);
+    }
     const QTableView *queue = child<QTableView>(window, "tvQueued");
     if (!signedOut) {
         QCOMPARE(queue->model()->rowCount(), rows);
@@ -345,8 +368,7 @@ void TestKiosk::finishedSignsOut()
     QVERIFY(!next.savedFolderLeft);
     QCOMPARE(queue->model()->rowCount(), 0);
     // Failed uploads wait for their owner's next sign-in.
-    QCOMPARE(QDir(m_fixture.dataPath(QStringLiteral("queued/ann"))).entryList(QDir::Files).size(),
-             pending);
+    QCOMPARE(next.pendingLeft, pending);
     QVERIFY(QFile::exists(m_fixture.dataPath(QStringLiteral("queued/bob/b.sdx"))));
 }
 
@@ -365,6 +387,24 @@ void TestKiosk::closeIsRefused()
     QVERIFY(window.isVisible());
     QCOMPARE(m_signIns.size(), 2);
     QCOMPARE(child<QTableView>(window, "tvQueued")->model()->rowCount(), 0);
+}
+
+void TestKiosk::signInSendsOnlyTheUsersUploads()
+{
+    QVERIFY(writeFile(m_fixture.dataPath(QStringLiteral("queued/ann/w.sdx")), "<sdx/>"));
+    QVERIFY(writeFile(m_fixture.dataPath(QStringLiteral("queued/earlier/e.sdx")), "<sdx/>"));
+    CMainWindowImpl window;
+    window.logoutKioskUser(true);
+    QTRY_COMPARE(m_fixture.driver().boxes.size(), 1);
+    QCOMPARE(m_fixture.driver().titlesAndTexts().first().section(QLatin1Char('|'), 1),
+             QStringLiteral("Finished saving 1 of 1 queued workouts."));
+    QCOMPARE(m_service->uploads().size(), 1);
+    QCOMPARE(m_service->uploads().first().user, User);
+    QVERIFY(QFile::exists(m_fixture.dataPath(QStringLiteral("saved/ann/w.sdx"))));
+    QVERIFY(QFile::exists(m_fixture.dataPath(QStringLiteral("queued/earlier/e.sdx"))));
+    QVERIFY(child<QLabel>(window, "lblQueuedFiles")->text().isEmpty());
+    // The run held the idle timer; its end starts it again.
+    QTRY_VERIFY(session(window)->idleTimer()->isActive());
 }
 
 void TestKiosk::watchdog_data()

@@ -1,5 +1,6 @@
 // The main window's update check against the local web service: the offer box and what each of
 // its buttons stores, silent and menu checks, and the version document the plug-ins read.
+#include "AddressRecorder.h"
 #include "CMainWindowImpl.h"
 #include "DevicePluginInterface.h"
 #include "MainWindowFixture.h"
@@ -27,17 +28,6 @@ const QString Offer =
 const QString NoUpdates = QStringLiteral("Logbridge|No updates found.");
 const QString Ignored = QStringLiteral("IgnoredUpdateVersion");
 
-// Notes the addresses the window asks the desktop to open.
-class AddressRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
 } // namespace
 
 class TestUpdateOffer : public QObject
