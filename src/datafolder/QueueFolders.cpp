@@ -1,6 +1,8 @@
 // The "queued" and "saved" folders of the data folder: which files wait, and where they go.
 #include "QueueFolders.h"
 
+#include "SafeFolderName.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,6 +50,14 @@ int QueueFolders::queuedFileCount(const QString &dataFolder)
     for (const QFileInfo &folder : folders)
         count += workoutFiles(folder.absoluteFilePath()).size();
     return count;
+}
+
+int QueueFolders::queuedFileCount(const QString &dataFolder, const QString &account)
+{
+    return workoutFiles(
+               QDir(dataFolder)
+                   .filePath(queuedName() + QLatin1Char('/') + SafeFolderName::forName(account)))
+        .size();
 }
 
 bool QueueFolders::hasQueuedFiles(const QString &dataFolder)

@@ -18,6 +18,9 @@ QStringList workoutFiles(const QString &accountFolder);
 // The number of workout files waiting in every sub-folder of the data folder's "queued".
 int queuedFileCount(const QString &dataFolder);
 
+// The number of workout files waiting in the account's own folder of "queued".
+int queuedFileCount(const QString &dataFolder, const QString &account);
+
 // Whether some sub-folder of the data folder's "queued" holds a workout file.
 bool hasQueuedFiles(const QString &dataFolder);
 

@@ -1,15 +1,19 @@
 #include "CMainWindowImpl.h"
 
 #include "ApplicationDatabase.h"
+#include "CKioskLoginDlg.h"
+#include "CKioskWatchdogDlg.h"
 #include "COptionsDlg.h"
 #include "CWorkoutTableModel.h"
 #include "CWorkoutTableModelDelegate.h"
+#include "CheckForUpdateRequest.h"
 #include "DataFolder.h"
 #include "DevicePluginInterface.h"
 #include "DroppedFileImport.h"
 #include "FirstRunSetup.h"
 #include "FirstRunWizardSetup.h"
 #include "IBranding.h"
+#include "KioskSession.h"
 #include "MainWindowLog.h"
 #include "ProgramIdentity.h"
 #include "ProgramSettings.h"
@@ -17,8 +21,10 @@
 #include "QueueColumnSizer.h"
 #include "QueueEntry.h"
 #include "QueueFolders.h"
+#include "SafeFolderName.h"
 #include "SaveDestination.h"
 #include "USBDeviceChangeNotifier.h"
+#include "UpdateCheckController.h"
 #include "UploadRunController.h"
 #include "UsersDlg.h"
 #include "VLAppContext.h"
@@ -32,10 +38,12 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QDomDocument>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QShowEvent>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QSqlTableModel>
@@ -63,6 +71,32 @@ void collectWidgets(QLayout *layout, QList<QWidget *> &widgets)
             collectWidgets(inner, widgets);
     }
 }
+
+// Holds the kiosk idle timer for one device operation; released at the latest when it ends.
+class KioskHold
+{
+public:
+    explicit KioskHold(KioskSession *session)
+        : m_session(session)
+    {
+        if (m_session)
+            m_session->hold();
+    }
+    ~KioskHold() { release(); }
+    KioskHold(const KioskHold &) = delete;
+    KioskHold &operator=(const KioskHold &) = delete;
+    // Restarts the timer before the operation's result is shown, so that a box left open does
+    // not keep a walked-away session alive.
+    void release()
+    {
+        if (m_session)
+            m_session->release();
+        m_session = nullptr;
+    }
+
+private:
+    KioskSession *m_session;
+};
 
 void openAddress(const QString &address)
 {
@@ -172,15 +206,18 @@ void CMainWindowImpl::setUpForm()
     m_uploadRun = new UploadRunController(m_dataFolder, *m_queue, this);
     connect(m_uploadRun, &UploadRunController::finished, this,
             &CMainWindowImpl::onUploadRunFinished);
+    IBranding *branding = m_context.branding();
+    m_updateCheck = new UpdateCheckController(branding ? branding->updateAddress : QString(),
+                                              branding ? branding->title : QString(),
+                                              m_context.devices(), this);
+    connect(m_updateCheck->request(), &CheckForUpdateRequest::updateCheckDidComplete, this,
+            &CMainWindowImpl::onUpdateCheckDidComplete);
 
     m_queuedCount = new QLabel(this);
     m_queuedCount->setObjectName(QStringLiteral("lblQueuedFiles"));
     statusBar()->addWidget(m_queuedCount);
     m_ui->actionConfigure_Device->setEnabled(false);
     m_ui->actionClear_Device->setEnabled(false);
-    // The update check comes with its own dialog; until then its entry stays disabled rather
-    // than doing nothing.
-    m_ui->actionCheck_for_Updates->setEnabled(false);
 }
 
 void CMainWindowImpl::setUpQueueView()
@@ -222,12 +259,21 @@ void CMainWindowImpl::connectControls()
     connect(m_ui->btnSave, &QPushButton::pressed, this, [this] { m_ui->btnSave->setFocus(); });
     connect(m_ui->actionMerge, &QAction::triggered, this, &CMainWindowImpl::onActionMerge);
     connect(m_ui->action_Quit, &QAction::triggered, this, &QWidget::close);
+    connect(m_ui->actionCheck_for_Updates, &QAction::triggered, m_updateCheck,
+            &UpdateCheckController::check);
 }
 
 void CMainWindowImpl::enterKioskMode()
 {
     m_ui->actionEdit_Login_Accounts->setVisible(false);
     m_ui->actionOptions->setVisible(false);
+    // The saved files of earlier users are not for the next one to browse.
+    m_ui->actionView_Files->setVisible(false);
+    m_kiosk = new KioskSession(this);
+    connect(m_kiosk, &KioskSession::idle, this, &CMainWindowImpl::onKioskWatchdogTimer);
+    connect(m_uploadRun, &UploadRunController::ended, m_kiosk, &KioskSession::release);
+    // The user box holds only the signed-in account, without "Add/Edit...".
+    fillBoxes(0);
 }
 
 void CMainWindowImpl::enterDesktopMode()
@@ -255,8 +301,9 @@ void CMainWindowImpl::fillBoxes(int userIndex)
         m_ui->cbUser->addItems(names);
         // With no account, or a stored index past the last one, "Add/Edit..." is current and
         // no account is chosen until the user picks or adds one.
-        m_ui->cbUser->addItem(tr("Add/Edit..."));
-        m_ui->cbUser->setCurrentIndex(qBound(0, userIndex, addEditIndex()));
+        if (!m_kiosk)
+            m_ui->cbUser->addItem(tr("Add/Edit..."));
+        m_ui->cbUser->setCurrentIndex(qBound(0, userIndex, m_ui->cbUser->count() - 1));
         m_userBoxIndex = m_ui->cbUser->currentIndex();
         m_delegate->setUserNames(names);
     }
@@ -314,7 +361,8 @@ void CMainWindowImpl::chooseUser(int index)
 
 int CMainWindowImpl::addEditIndex() const
 {
-    return m_ui->cbUser->count() - 1;
+    // The kiosk's user box holds the signed-in account only; its index lies past the end.
+    return m_kiosk ? m_ui->cbUser->count() : m_ui->cbUser->count() - 1;
 }
 
 QString CMainWindowImpl::chosenAccount() const
@@ -485,13 +533,13 @@ void CMainWindowImpl::updateControls()
     m_ui->btnDeviceClear->setEnabled(plugin && plugin->canErase(id) && portOn);
     m_ui->btnDeviceDownload->setEnabled(portOn);
     m_ui->actionUpdateDevice->setEnabled(plugin && plugin->canUpdate(id) && portOn);
-    m_ui->actionUpload_Queued_Files->setEnabled(QueueFolders::queuedFileCount(m_dataFolder) > 0);
+    m_ui->actionUpload_Queued_Files->setEnabled(queuedCount() > 0);
     m_ui->actionMerge->setEnabled(selected >= 2);
 }
 
 void CMainWindowImpl::showQueuedCount()
 {
-    const int count = QueueFolders::queuedFileCount(m_dataFolder);
+    const int count = queuedCount();
     m_queuedCount->setText(count > 0 ? tr("Queued files: %1").arg(count) : QString());
 }
 
@@ -547,6 +595,7 @@ void CMainWindowImpl::setControlRowsEnabled(bool enabled)
 void CMainWindowImpl::enterBusy()
 {
     m_busy = true;
+    m_updateCheck->hold();
     m_uploadRun->hold();
     setControlRowsEnabled(false);
 }
@@ -556,6 +605,7 @@ void CMainWindowImpl::leaveBusy()
     m_busy = false;
     restoreControls();
     m_uploadRun->release();
+    m_updateCheck->release();
 }
 
 void CMainWindowImpl::restoreControls()
@@ -595,6 +645,8 @@ void CMainWindowImpl::onActionDownload()
     const QString account = requireAccount();
     if (account.isEmpty())
         return;
+    KioskHold kioskHold(m_kiosk);
+    const int session = m_kiosk ? m_kiosk->session() : 0;
     enterBusy();
     m_queuedCount->clear();
 
@@ -605,7 +657,7 @@ void CMainWindowImpl::onActionDownload()
     QList<CLogbridgeWorkout *> workouts;
     QString message;
     DeviceOperation operation(DeviceOperation::Download, this, name);
-    plugin->versionDocument = m_versionDocument.get();
+    plugin->versionDocument = m_updateCheck->versionDocument();
     const DeviceOperation::Outcome outcome = operation.run(port, [&](ProgressDlg *dialog) {
         return plugin->download(id, port, rawFile, db, workouts, dialog,
                                 &ProgressDlg::reportProgress, &ProgressDlg::isCancelled, message);
@@ -616,18 +668,22 @@ void CMainWindowImpl::onActionDownload()
         if (workouts.isEmpty()) {
             ProgressDlg::reportProgress(operation.dialog(), tr("No workouts found."), 100);
             operation.hideDialog();
+            kioskHold.release();
             QMessageBox::warning(this, name, tr("      No workouts found.                      "));
         } else {
             queueDownloaded(workouts, operation.dialog(), account);
             operation.hideDialog();
+            kioskHold.release();
         }
-        if (!message.isEmpty())
+        // A sign-out while the first box was open ends what this download tells.
+        if (!message.isEmpty() && (!m_kiosk || m_kiosk->session() == session))
             QMessageBox::warning(this, name, message);
     } else {
         // A failed download leaves the queue as it was, also when the plug-in handed out
         // workouts before it failed.
         qDeleteAll(workouts);
         operation.hideDialog();
+        kioskHold.release();
         operation.reportFailure(outcome);
     }
     leaveBusy();
@@ -671,6 +727,7 @@ void CMainWindowImpl::runEraseOrUpdate(DeviceOperation::Kind kind)
     if (!plugin)
         return;
     const bool erase = kind == DeviceOperation::Erase;
+    KioskHold kioskHold(m_kiosk);
     if (!erase || plugin->confirmErase(id)) {
         const QString question = erase ? tr("Erase %1 ?") : tr("Update %1 ?");
         if (QMessageBox::question(this, tr("Confirm"), question.arg(m_ui->cbDevice->currentText()),
@@ -681,6 +738,7 @@ void CMainWindowImpl::runEraseOrUpdate(DeviceOperation::Kind kind)
     m_queuedCount->clear();
 
     const QString port = m_ui->cbDevicePort->currentText();
+    plugin->versionDocument = m_updateCheck->versionDocument();
     DeviceOperation operation(kind, this, plugin->displayName(id));
     const DeviceOperation::Outcome outcome = operation.run(port, [&](ProgressDlg *dialog) {
         if (erase)
@@ -690,6 +748,7 @@ void CMainWindowImpl::runEraseOrUpdate(DeviceOperation::Kind kind)
                               &ProgressDlg::isCancelled);
     });
     operation.hideDialog();
+    kioskHold.release();
     operation.reportFailure(outcome);
     leaveBusy();
 }
@@ -698,11 +757,13 @@ void CMainWindowImpl::onActionDeviceConfig()
 {
     if (m_busy)
         return;
+    // The device's own settings dialog belongs to the person who opened it.
+    KioskHold kioskHold(m_kiosk);
     enterBusy();
     int id = 0;
     const QString device = m_ui->cbDevice->currentText();
     if (DevicePluginInterface *plugin = m_context.findDevice(device, &id)) {
-        plugin->versionDocument = m_versionDocument.get();
+        plugin->versionDocument = m_updateCheck->versionDocument();
         QSqlDatabase db = m_context.database().database();
         const QString rawConfigFile = dataFilePath(QStringLiteral("logbridge_config.raw"));
         // The plug-in's settings dialog is its own; its result tells the window nothing. What
@@ -775,6 +836,12 @@ void CMainWindowImpl::closeEvent(QCloseEvent *event)
     // A plug-in or a save is still at work on this window's behalf.
     if (m_busy || m_saving) {
         event->ignore();
+        return;
+    }
+    // A kiosk's window stays; closing it signs the person out.
+    if (m_kiosk) {
+        event->ignore();
+        logoutKioskUser(true);
         return;
     }
     if (!m_queue->isEmpty() &&
@@ -850,7 +917,11 @@ void CMainWindowImpl::startUploadRun(const QList<QueueEntry *> &entries)
 {
     Q_ASSERT(!isUploading());
     IBranding *branding = m_context.branding();
-    m_uploadRun->start(entries, branding ? branding->webServiceHost : QString());
+    // The idle timer waits for the run's end (UploadRunController::ended releases it).
+    if (m_kiosk)
+        m_kiosk->hold();
+    m_uploadRun->start(entries, branding ? branding->webServiceHost : QString(),
+                       m_kiosk ? m_kiosk->user() : QString());
     updateControls();
 }
 
@@ -902,8 +973,142 @@ void CMainWindowImpl::dropEvent(QDropEvent *event)
     }
     event->acceptProposedAction();
     enterBusy();
+    KioskHold kioskHold(m_kiosk);
     const DroppedFileImport::Outcome outcome = import.importFiles(files, this);
     m_queue->adopt(outcome.workouts, account, WorkoutQueue::Origin::File);
     leaveBusy();
+    kioskHold.release();
     DroppedFileImport::reportFailures(outcome.failures, files.size(), this);
+}
+
+int CMainWindowImpl::queuedCount() const
+{
+    if (!m_kiosk)
+        return QueueFolders::queuedFileCount(m_dataFolder);
+    if (!m_kiosk->isSignedIn())
+        return 0;
+    return QueueFolders::queuedFileCount(m_dataFolder, m_kiosk->user());
+}
+
+void CMainWindowImpl::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The window system's own show events (after a minimise, say) would offer again.
+    if (m_initialised && !event->spontaneous())
+        m_updateCheck->checkSilently();
+}
+
+void CMainWindowImpl::onUpdateCheckDidComplete(QStringList newVersion, QString url, bool silent,
+                                               QDomDocument *versionInfo)
+{
+    m_updateCheck->complete(newVersion, url, silent, versionInfo);
+}
+
+void CMainWindowImpl::on_btnKioskFinished_clicked()
+{
+    logoutKioskUser(true);
+}
+
+void CMainWindowImpl::logoutKioskUser(bool confirm)
+{
+    if (!m_kiosk || m_signingIn)
+        return;
+    if (confirm && m_kiosk->isSignedIn() && !confirmKioskLogout())
+        return;
+    m_signingIn = true;
+    const QString user = m_kiosk->user();
+    m_kiosk->signOut();
+    closeResultBoxes();
+    m_queue->setAllChecked(true);
+    m_queue->removeChecked();
+    m_context.database().deleteAllUsers();
+    forgetKioskUser(user);
+    fillBoxes(0);
+    showQueuedCount();
+    m_ui->centralwidget->setEnabled(false);
+
+    if (!m_loginDlg) {
+        IBranding *branding = m_context.branding();
+        m_loginDlg = new CKioskLoginDlg(branding ? branding->webServiceHost : QString(),
+                                        branding ? branding->signUpAddress : QString(), this);
+        m_loginDlg->setSizeGripEnabled(false);
+    }
+    m_loginDlg->exec();
+    const QString signedIn = m_loginDlg->username();
+    if (!m_context.database().setUser(signedIn, m_loginDlg->password())) {
+        qCWarning(lcMainWindow) << "Cannot store the kiosk account:"
+                                << m_context.database().errorString();
+        QMessageBox::warning(this, tr("Login"),
+                             tr("The account %1 could not be stored, so workouts cannot be saved "
+                                "for it. Please tell the staff.")
+                                 .arg(signedIn));
+    }
+    m_kiosk->signIn(signedIn);
+    fillBoxes(0);
+    m_ui->centralwidget->setEnabled(true);
+    m_signingIn = false;
+    updateControls();
+    showQueuedCount();
+    // What this person could not upload on an earlier visit is sent now.
+    if (queuedCount() > 0 && !m_busy && !isUploading())
+        startUploadRun({});
+}
+
+bool CMainWindowImpl::confirmKioskLogout()
+{
+    const int waiting = queuedCount();
+    const QString waitingText =
+        waiting > 0 ? tr("%n workouts could not be uploaded yet; they will be sent the next time "
+                         "you sign in here.",
+                         nullptr, waiting)
+                    : QString();
+    if (m_queue->isEmpty()) {
+        if (waiting > 0)
+            QMessageBox::information(this, windowTitle(), waitingText);
+        return true;
+    }
+    QString question = tr("Logout without saving workouts?");
+    if (waiting > 0)
+        question += QStringLiteral("\n\n") + waitingText;
+    return QMessageBox::question(this, tr("Confirm"), question,
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void CMainWindowImpl::onKioskWatchdogTimer()
+{
+    if (!m_kiosk || !m_kiosk->isSignedIn() || m_kiosk->isHeld() || m_signingIn)
+        return;
+    m_kiosk->stopIdleTimer();
+    const int session = m_kiosk->session();
+    CKioskWatchdogDlg dialog(this);
+    if (dialog.exec() == QDialog::Accepted && m_kiosk->session() == session)
+        logoutKioskUser(false);
+    m_kiosk->restartIdleTimer();
+}
+
+void CMainWindowImpl::closeResultBoxes()
+{
+    const QList<QMessageBox *> boxes = findChildren<QMessageBox *>();
+    for (QMessageBox *box : boxes) {
+        if (box->isVisible())
+            box->done(QDialog::Rejected);
+    }
+}
+
+void CMainWindowImpl::forgetKioskUser(const QString &user)
+{
+    // Saves at a kiosk go to the web service; what stays on disk are copies of what it holds.
+    for (const char *name : {"logbridge.raw", "logbridge_config.raw"})
+        QFile::remove(QDir(m_dataFolder).filePath(QLatin1String(name)));
+    if (user.isEmpty())
+        return;
+    const QString saved =
+        QDir(m_dataFolder)
+            .filePath(QueueFolders::savedName() + QLatin1Char('/') + SafeFolderName::forName(user));
+    const QFileInfo info(saved);
+    // A link is removed itself; removeRecursively() does not follow links inside the folder.
+    if (info.isSymLink())
+        QFile::remove(saved);
+    else if (info.isDir() && !QDir(saved).removeRecursively())
+        qCWarning(lcMainWindow) << "Cannot remove" << saved;
 }

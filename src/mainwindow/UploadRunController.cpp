@@ -28,7 +28,8 @@ UploadRunController::~UploadRunController()
     }
 }
 
-void UploadRunController::start(const QList<QueueEntry *> &entries, const QString &serviceHost)
+void UploadRunController::start(const QList<QueueEntry *> &entries, const QString &serviceHost,
+                                const QString &onlyAccount)
 {
     Q_ASSERT(!isRunning());
     QList<CLogbridgeWorkout *> workouts;
@@ -40,6 +41,7 @@ void UploadRunController::start(const QList<QueueEntry *> &entries, const QStrin
     CQueueUploadWorker::Settings settings;
     settings.dataFolder = m_dataFolder;
     settings.serviceHost = serviceHost;
+    settings.onlyAccount = onlyAccount;
     m_errors.clear();
     m_worker = new CQueueUploadWorker(workouts, settings, this);
     connect(m_worker, &CQueueUploadWorker::onUploading, this, &UploadRunController::onUploading);
@@ -115,6 +117,7 @@ void UploadRunController::finish(int uploaded, int total)
     m_savedRowUsers.clear();
     m_dialog->hide();
 
+    emit ended();
     const UploadReport report = UploadReport::forRun(uploaded, total, m_errors, waitingAccounts);
     m_errors.clear();
     if (report.show) {

@@ -29,15 +29,18 @@ public:
 
     bool isRunning() const { return m_worker != nullptr; }
     // Starts a run that files the entries' workouts (the entries are freed here, their workouts
-    // are the run's) and then uploads every queued file through serviceHost. No other run may
-    // be going on.
-    void start(const QList<QueueEntry *> &entries, const QString &serviceHost);
+    // are the run's) and then uploads every queued file through serviceHost, or only those of
+    // onlyAccount when it is not empty. No other run may be going on.
+    void start(const QList<QueueEntry *> &entries, const QString &serviceHost,
+               const QString &onlyAccount = QString());
     // While held, the end of a run is reported only once the hold is released: a box has no
     // place inside a running device operation.
     void hold();
     void release();
 
 signals:
+    // A run ended; its report comes next.
+    void ended();
     // A run ended and its report was shown.
     void finished();
 

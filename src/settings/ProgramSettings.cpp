@@ -10,6 +10,7 @@ const QString UseSslKey = QStringLiteral("network/usessl");
 const QString HostKey = QStringLiteral("network/host");
 const QString IgnoredUpdateVersionKey = QStringLiteral("IgnoredUpdateVersion");
 const QString WindowGeometryKey = QStringLiteral("window/geometry");
+const QString UpdateAddressKey = QStringLiteral("update/url");
 
 // The save destination that an unset "SaveTo" stands for: the web service.
 constexpr int WebDestination = 1;
@@ -92,4 +93,16 @@ QByteArray ProgramSettings::windowGeometry()
 void ProgramSettings::setWindowGeometry(const QByteArray &geometry)
 {
     store(WindowGeometryKey, geometry);
+}
+
+void ProgramSettings::removeIgnoredUpdateVersion()
+{
+    QSettings settings;
+    settings.remove(IgnoredUpdateVersionKey);
+    settings.sync();
+}
+
+QString ProgramSettings::updateAddress()
+{
+    return QSettings().value(UpdateAddressKey).toString().trimmed();
 }

@@ -32,6 +32,11 @@ public:
     // "IgnoredUpdateVersion": the published version the user chose to skip; empty when unset.
     static QString ignoredUpdateVersion();
     static void setIgnoredUpdateVersion(const QString &version);
+    static void removeIgnoredUpdateVersion();
+
+    // "update/url": an address of the version document that replaces the branding's; empty
+    // when unset.
+    static QString updateAddress();
 
     // "window/geometry": the main window's size and place when it was last closed, as
     // QWidget::saveGeometry() gives it; empty when unset.

@@ -176,6 +176,9 @@ void CQueueUploadWorker::uploadQueue()
     for (const QFileInfo &folder : folders) {
         if (isCancelled())
             break;
+        if (!m_settings.onlyAccount.isEmpty() &&
+            folder.fileName() != SafeFolderName::forName(m_settings.onlyAccount))
+            continue;
         const QStringList files = QueueFolders::workoutFiles(folder.absoluteFilePath());
         if (files.isEmpty())
             continue;

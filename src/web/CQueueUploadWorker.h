@@ -28,6 +28,8 @@ public:
         QString dataFolder;
         // The branding's service host; the setting "network/host" may override it.
         QString serviceHost;
+        // When not empty, the upload pass sends only this account's queued files.
+        QString onlyAccount;
         // How long each call waits for the service before it counts as a transport error.
         int answerTimeoutMs = 2 * 60 * 1000;
         AxoDelivery::Timing axoTiming;

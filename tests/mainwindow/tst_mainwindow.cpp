@@ -1,5 +1,6 @@
 // The main window built from the real branding plug-in, the real sdxbrowse plug-in and the test
 // device plug-in, all loaded by the real plug-in loader.
+#include "AddressRecorder.h"
 #include "CMainWindowImpl.h"
 #include "COptionsDlg.h"
 #include "CSdxWorkout.h"
@@ -77,18 +78,6 @@ void clickLater(QWidget *dialog, QDialogButtonBox::StandardButton which)
     QAbstractButton *button = dialog->findChild<QDialogButtonBox *>()->button(which);
     QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
 }
-
-// Notes the addresses the window asks the desktop to open.
-class AddressRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
 
 // What the window looked like while a plug-in was at work.
 struct DuringCall
@@ -370,7 +359,7 @@ void TestMainWindow::showsBrandingAndTheDeviceBox()
     QVERIFY(!child<QAction>(window, "actionClear_Device")->isEnabled());
     QVERIFY(child<QAction>(window, "actionEdit_Login_Accounts")->isEnabled());
     QVERIFY(child<QAction>(window, "actionOptions")->isEnabled());
-    QVERIFY(!child<QAction>(window, "actionCheck_for_Updates")->isEnabled());
+    QVERIFY(child<QAction>(window, "actionCheck_for_Updates")->isEnabled());
 
     // The device box lists every device kind, sorted.
     QStringList names;
