@@ -70,9 +70,8 @@ bool CPacket::DeserializeCompletePackets(QIODevice *device, std::vector<CPacket>
     if (cutShort)
         *cutShort = false;
     char header[HeaderSize];
-    if (device->read(header, HeaderSize) != HeaderSize ||
-        memcmp(header, Magic, MagicSize) != 0 || quint8(header[3]) != fileType.first ||
-        quint8(header[4]) != fileType.second)
+    if (device->read(header, HeaderSize) != HeaderSize || memcmp(header, Magic, MagicSize) != 0 ||
+        quint8(header[3]) != fileType.first || quint8(header[4]) != fileType.second)
         return false;
 
     while (!device->atEnd()) {
