@@ -55,6 +55,10 @@ function(logbridge_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    if(LOGBRIDGE_SANITIZE)
+        # The leak check runs before Qt's libraries are finalised (see the file).
+        target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/LeakCheckAtExit.cpp)
+    endif()
     logbridge_add_test_run(${name} ${name} ENV ${ARG_ENV})
 endfunction()
 
@@ -66,8 +70,6 @@ function(logbridge_add_test_run target test)
     set(sanitizer_env "")
     if(LOGBRIDGE_SANITIZE)
         set(sanitizer_env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1")
-        # The leak check runs before Qt's libraries are finalised (see the file).
-        target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/LeakCheckAtExit.cpp)
     endif()
     add_test(NAME ${test} COMMAND ${target} ${ARG_ARGS})
     set_tests_properties(${test} PROPERTIES
