@@ -19,9 +19,10 @@ constexpr std::array<int, 3> NarrowableColumns = {CWorkoutTableModel::ColumnUser
 QueueColumnSizer::QueueColumnSizer(QTableView *view)
     : QObject(view)
     , m_view(view)
+    , m_viewport(view->viewport())
 {
     m_view->setTextElideMode(Qt::ElideRight);
-    m_view->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 void QueueColumnSizer::sizeColumns()
@@ -39,8 +40,10 @@ bool QueueColumnSizer::eventFilter(QObject *watched, QEvent *event)
 {
     // Only a change of width matters; the columns are sized afresh, so a wider window gives
     // narrowed texts their room back.
-    if (watched == m_view->viewport() && event->type() == QEvent::Resize &&
-        m_view->viewport()->width() != m_fittedWidth)
+    // The type is tested first: while the view is being destroyed its viewport still sends
+    // events, and the view must not be touched then.
+    if (event->type() == QEvent::Resize && watched == m_viewport &&
+        m_viewport->width() != m_fittedWidth)
         sizeColumns();
     return QObject::eventFilter(watched, event);
 }

@@ -29,5 +29,6 @@ private:
     void fitToViewport();
 
     QTableView *m_view;
+    QWidget *m_viewport;
     int m_fittedWidth = -1;
 };

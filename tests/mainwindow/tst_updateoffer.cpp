@@ -87,6 +87,10 @@ void TestUpdateOffer::init()
 void TestUpdateOffer::cleanup()
 {
     m_fixture.endTest();
+    // The service frees a connection only once it has seen the client hang up; a service
+    // destroyed before that would leave the connection behind.
+    QTRY_COMPARE(m_service->numConnectedSockets(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_service.reset();
 }
 
