@@ -55,13 +55,24 @@ function(logbridge_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    set(home ${CMAKE_BINARY_DIR}/test-home/${name})
+    if(LOGBRIDGE_SANITIZE)
+        # The leak check runs before Qt's libraries are finalised (see the file).
+        target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/LeakCheckAtExit.cpp)
+    endif()
+    logbridge_add_test_run(${name} ${name} ENV ${ARG_ENV})
+endfunction()
+
+# Registers a run of the test executable target under the name test, with its own home folder,
+# extra environment (ENV) and command-line arguments (ARGS, such as test function names).
+function(logbridge_add_test_run target test)
+    cmake_parse_arguments(ARG "" "" "ENV;ARGS" ${ARGN})
+    set(home ${CMAKE_BINARY_DIR}/test-home/${test})
     set(sanitizer_env "")
     if(LOGBRIDGE_SANITIZE)
         set(sanitizer_env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1")
     endif()
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES
+    add_test(NAME ${test} COMMAND ${target} ${ARG_ARGS})
+    set_tests_properties(${test} PROPERTIES
         FIXTURES_REQUIRED logbridge_test_home
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;LOGBRIDGE_BIN_DIR=${CMAKE_BINARY_DIR}/bin;${sanitizer_env};${ARG_ENV}")
 endfunction()

@@ -55,28 +55,45 @@ bool CPacket::SerializePackets(QIODevice *device, const std::vector<CPacket> &pa
 bool CPacket::DeserializePackets(QIODevice *device, std::vector<CPacket> &packets,
                                  RawFileType fileType)
 {
+    bool cutShort = false;
+    if (!DeserializeCompletePackets(device, packets, fileType, &cutShort) || cutShort) {
+        packets.clear();
+        return false;
+    }
+    return true;
+}
+
+bool CPacket::DeserializeCompletePackets(QIODevice *device, std::vector<CPacket> &packets,
+                                         RawFileType fileType, bool *cutShort)
+{
     packets.clear();
+    if (cutShort)
+        *cutShort = false;
     char header[HeaderSize];
     if (device->read(header, HeaderSize) != HeaderSize || memcmp(header, Magic, MagicSize) != 0 ||
         quint8(header[3]) != fileType.first || quint8(header[4]) != fileType.second)
         return false;
 
-    std::vector<CPacket> read;
     while (!device->atEnd()) {
         quint32 size = 0;
         quint32 type = 0;
-        if (!readLittleEndian32(device, size) || size < TypeFieldSize || size > MaxPacketSize ||
-            !readLittleEndian32(device, type))
-            return false;
+        bool whole = readLittleEndian32(device, size) && size >= TypeFieldSize &&
+                     size <= MaxPacketSize && readLittleEndian32(device, type);
         const quint32 length = size - TypeFieldSize;
-        if (!device->isSequential() && device->bytesAvailable() < qint64(length))
-            return false;
-        QByteArray bytes = device->read(length);
-        if (quint32(bytes.size()) != length)
-            return false;
-        read.emplace_back(type, std::move(bytes));
+        if (whole && !device->isSequential() && device->bytesAvailable() < qint64(length))
+            whole = false;
+        QByteArray bytes;
+        if (whole) {
+            bytes = device->read(length);
+            whole = quint32(bytes.size()) == length;
+        }
+        if (!whole) {
+            if (cutShort)
+                *cutShort = true;
+            break;
+        }
+        packets.emplace_back(type, std::move(bytes));
     }
-    packets = std::move(read);
     return true;
 }
 

@@ -48,6 +48,11 @@ public:
     // than the file holds; packets is left empty then.
     static bool DeserializePackets(QIODevice *device, std::vector<CPacket> &packets,
                                    RawFileType fileType);
+    // False only when the magic or the type differ. Otherwise keeps every whole packet up to
+    // the first one cut short or claiming more bytes than the file holds, and says in cutShort
+    // (when given) whether the file ended early that way.
+    static bool DeserializeCompletePackets(QIODevice *device, std::vector<CPacket> &packets,
+                                           RawFileType fileType, bool *cutShort = nullptr);
 
 private:
     quint32 m_type = 0;

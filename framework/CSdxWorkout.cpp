@@ -21,6 +21,7 @@ CSdxWorkout::CSdxWorkout(const CSdxWorkout &other)
     , m_segments(other.m_segments)
     , m_events(other.m_events)
     , m_summary(other.m_summary)
+    , m_figures(other.m_figures)
 {
 }
 
@@ -93,5 +94,5 @@ bool CSdxWorkout::operator==(const CSdxWorkout &other) const
            m_athleteWeight == other.m_athleteWeight && m_prefix == other.m_prefix &&
            m_suffix == other.m_suffix && m_notes == other.m_notes && m_samples == other.m_samples &&
            m_segments == other.m_segments && m_events == other.m_events &&
-           m_summary == other.m_summary;
+           m_summary == other.m_summary && m_figures == other.m_figures;
 }

@@ -8,6 +8,7 @@
 #include "SdxMinMaxAvgList.h"
 
 #include <QDateTime>
+#include <QMap>
 
 #include <memory>
 #include <optional>
@@ -73,6 +74,11 @@ public:
     SdxMinMaxAvgList &summary() { return m_summary; }
     const SdxMinMaxAvgList &summary() const { return m_summary; }
 
+    // Single whole-workout figures that the recording device computed itself (training-load
+    // scores and the like), by name.
+    const QMap<QString, double> &figures() const { return m_figures; }
+    void setFigure(const QString &name, double value) { m_figures.insert(name, value); }
+
     // Bit mask of every channel that any sample carries.
     quint32 ChannelMask() const;
     // The channels the samples carry, as the queue lists them.
@@ -96,4 +102,5 @@ private:
     QList<CSdxSegment> m_segments;
     QList<CSdxEvent> m_events;
     SdxMinMaxAvgList m_summary;
+    QMap<QString, double> m_figures;
 };

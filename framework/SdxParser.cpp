@@ -280,6 +280,8 @@ private:
                 ok = readEvents(workout);
             else if (name == QLatin1String("summary"))
                 ok = readSummary(workout);
+            else if (name == QLatin1String("figures"))
+                ok = readFigures(workout);
             else if (name == QLatin1String("samples"))
                 ok = readSamples(workout);
             else
@@ -404,6 +406,17 @@ private:
                 !requiredNumber(attributes, QStringLiteral("avg"), avg))
                 return false;
             workout.summary().addMinMaxAvg(text(attributes, QStringLiteral("name")), min, max, avg);
+            return true;
+        });
+    }
+
+    bool readFigures(CSdxWorkout &workout)
+    {
+        return readList("figure", [&](const QXmlStreamAttributes &attributes) {
+            double value = 0;
+            if (!requiredNumber(attributes, QStringLiteral("value"), value))
+                return false;
+            workout.setFigure(text(attributes, QStringLiteral("name")), value);
             return true;
         });
     }

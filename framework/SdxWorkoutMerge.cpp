@@ -1,4 +1,6 @@
-// Merges several workouts into one that starts at the earliest start, keeping time order.
+// Merges several workouts into one that starts at the earliest start, keeping time order. Each
+// part's distance channel continues from the last distance of the parts before it, since every
+// part's device counted from zero.
 #include "SdxWorkoutMerge.h"
 
 #include "CSdxWorkout.h"
@@ -37,9 +39,10 @@ public:
         std::vector<Keyed> samples;
         double duration = earliest->duration();
         std::optional<double> distance;
+        float distanceBefore = 0;
         for (const CSdxWorkout *workout : ordered) {
             const double shift = earliest->time().msecsTo(workout->time()) / 1000.0;
-            appendSamples(*workout, shift, samples);
+            distanceBefore = appendSamples(*workout, shift, distanceBefore, samples);
             for (CSdxSegment segment : workout->Segments()) {
                 segment.setStart(segment.start() + shift);
                 result->SegmentsAppend(segment);
@@ -77,10 +80,13 @@ private:
     };
 
     // A sample without a time offset sorts with the sample before it in its own workout (or at
-    // the workout's start), so it stays where its device put it.
-    static void appendSamples(const CSdxWorkout &workout, double shift, std::vector<Keyed> &out)
+    // the workout's start), so it stays where its device put it. Distances are raised by
+    // distanceBefore; returns the last distance so raised (distanceBefore when there is none).
+    static float appendSamples(const CSdxWorkout &workout, double shift, float distanceBefore,
+                               std::vector<Keyed> &out)
     {
         double key = shift;
+        float lastDistance = distanceBefore;
         for (const CSdxSample &original : workout.Samples()) {
             Keyed keyed{key, original};
             if (original.HasValue(SdxChannel::TimeOffset)) {
@@ -88,8 +94,13 @@ private:
                 keyed.key = key;
                 keyed.sample.AddValue(SdxChannel::TimeOffset, float(key));
             }
+            if (original.HasValue(SdxChannel::Distance)) {
+                lastDistance = original.Value(SdxChannel::Distance) + distanceBefore;
+                keyed.sample.AddValue(SdxChannel::Distance, lastDistance);
+            }
             out.push_back(std::move(keyed));
         }
+        return lastDistance;
     }
 };
 

@@ -167,6 +167,7 @@ private:
         writeSegments(workout.Segments());
         writeEvents(workout.Events());
         writeSummary(workout.summary());
+        writeFigures(workout.figures());
         writeSamples(workout.Samples());
         m_xml.writeEndElement();
     }
@@ -232,6 +233,19 @@ private:
             number(QStringLiteral("min"), entry.min);
             number(QStringLiteral("max"), entry.max);
             number(QStringLiteral("avg"), entry.avg);
+        }
+        m_xml.writeEndElement();
+    }
+
+    void writeFigures(const QMap<QString, double> &figures)
+    {
+        if (figures.isEmpty())
+            return;
+        m_xml.writeStartElement(QStringLiteral("figures"));
+        for (auto it = figures.cbegin(); it != figures.cend(); ++it) {
+            m_xml.writeEmptyElement(QStringLiteral("figure"));
+            text(QStringLiteral("name"), it.key());
+            number(QStringLiteral("value"), it.value());
         }
         m_xml.writeEndElement();
     }

@@ -3,14 +3,19 @@
 
 #include <QtGlobal>
 
+// How long a read or write on a device link waits before it counts as a time-out, unless a
+// protocol says otherwise: long enough for a head unit that is busy, short enough that a unit
+// that is gone is noticed.
+inline constexpr qint32 DefaultLinkTimeoutMs = 2000;
+
 struct SerialSettings
 {
-    qint32 baudRate = 12;    // baud-rate code, see baudRateFromCode(); 12 is 9600 baud
-    qint32 dataBits = 3;     // 0 = 5, 1 = 6, 2 = 7, 3 = 8 bits
-    qint32 parity = 0;       // 0 none, 1 odd, 2 even, 3 mark, 4 space
-    qint32 stopBits = 0;     // 0 one, 1 one and a half, 2 two
-    qint32 flowControl = 0;  // 0 none, 1 RTS/CTS, 2 XON/XOFF
-    qint32 timeoutMs = 2000; // read and write time-out
+    qint32 baudRate = 12;   // baud-rate code, see baudRateFromCode(); 12 is 9600 baud
+    qint32 dataBits = 3;    // 0 = 5, 1 = 6, 2 = 7, 3 = 8 bits
+    qint32 parity = 0;      // 0 none, 1 odd, 2 even, 3 mark, 4 space
+    qint32 stopBits = 0;    // 0 one, 1 one and a half, 2 two
+    qint32 flowControl = 0; // 0 none, 1 RTS/CTS, 2 XON/XOFF
+    qint32 timeoutMs = DefaultLinkTimeoutMs; // read and write time-out
 };
 
 // The baud rate in bits per second that a baud-rate code stands for; unknown codes mean 9600.

@@ -1,9 +1,11 @@
 // The link to a running AXO application over a local socket named after its window class.
 #include "AxoHandOff.h"
 
+#include <QDir>
 #include <QLocalSocket>
 #include <QLoggingCategory>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QtEndian>
 
 Q_LOGGING_CATEGORY(lcAxo, "logbridge.axo", QtInfoMsg)
@@ -30,6 +32,21 @@ AxoHandOff::AxoHandOff(int edition, int ioTimeoutMs)
         m_serverName = QStringLiteral("CORVEXA_AXO4_WNDCLASS");
 }
 
+QString AxoHandOff::runtimeFolder()
+{
+    // Qt checks that the folder is the user's own and only the user's (0700), falling back to
+    // a private folder it makes when XDG_RUNTIME_DIR is unset.
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+}
+
+QString AxoHandOff::socketPath() const
+{
+    const QString folder = runtimeFolder();
+    if (m_serverName.isEmpty() || folder.isEmpty())
+        return QString();
+    return QDir(folder).filePath(m_serverName);
+}
+
 QString AxoHandOff::executablePath() const
 {
     QString key;
@@ -45,7 +62,7 @@ QString AxoHandOff::executablePath() const
 bool AxoHandOff::findWindow() const
 {
     QLocalSocket socket;
-    const bool found = connectTo(socket, m_serverName, m_ioTimeoutMs);
+    const bool found = connectTo(socket, socketPath(), m_ioTimeoutMs);
     if (found)
         socket.disconnectFromServer();
     return found;
@@ -54,7 +71,7 @@ bool AxoHandOff::findWindow() const
 bool AxoHandOff::isReady() const
 {
     QLocalSocket socket;
-    if (!connectTo(socket, m_serverName, m_ioTimeoutMs))
+    if (!connectTo(socket, socketPath(), m_ioTimeoutMs))
         return false;
     socket.write(&ReadyProbe, 1);
     if (!socket.waitForBytesWritten(m_ioTimeoutMs))
@@ -78,7 +95,7 @@ QByteArray AxoHandOff::encodeMessage(const QByteArray &text)
 bool AxoHandOff::send(const QByteArray &text) const
 {
     QLocalSocket socket;
-    if (!connectTo(socket, m_serverName, m_ioTimeoutMs))
+    if (!connectTo(socket, socketPath(), m_ioTimeoutMs))
         return false;
     const QByteArray message = encodeMessage(text);
     if (socket.write(message) != message.size())

@@ -19,6 +19,13 @@ public:
     int edition() const { return m_edition; }
     // "CORVEXA_AXO_WNDCLASS" (edition 2) or "CORVEXA_AXO4_WNDCLASS" (edition 3).
     QString serverName() const { return m_serverName; }
+    // Where the application listens: the server name inside the user's runtime folder, so that
+    // no other local user can pose as the application. Empty without a server name or a
+    // runtime folder.
+    QString socketPath() const;
+    // The user's private runtime folder: XDG_RUNTIME_DIR, else a folder of the user's own that
+    // only the user may enter; empty when there is none.
+    static QString runtimeFolder();
     // The application's executable: the setting "AppPaths/AxoDesk.exe" (edition 2) or
     // "AppPaths/AXO4.exe" (edition 3); empty when the application is not installed.
     QString executablePath() const;

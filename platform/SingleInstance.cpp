@@ -16,12 +16,36 @@ namespace {
 // The end of a message is the sender's disconnect; a stuck sender is dropped after this.
 constexpr int ReceiveTimeoutMs = 5000;
 constexpr int ConnectRetryMs = 50;
+
+// The lock file in the temporary folder; empty when there is no temporary folder (Qt reports
+// none when TMPDIR names a folder that does not exist), never a path in the current folder.
+QString lockPathFor(const QString &key)
+{
+    const QString temporary = QDir::tempPath();
+    if (temporary.isEmpty())
+        return QString();
+    return QDir(temporary).filePath(key + QStringLiteral(".lock"));
+}
+
+QString lockErrorText(QLockFile::LockError error)
+{
+    switch (error) {
+    case QLockFile::PermissionError:
+        return QStringLiteral("no permission to write in its folder");
+    case QLockFile::NoError:
+    case QLockFile::LockFailedError:
+    case QLockFile::UnknownError:
+        break;
+    }
+    return QStringLiteral("its folder is missing or cannot be written");
+}
 } // namespace
 
 SingleInstance::SingleInstance(const QString &key, QObject *parent)
     : QObject(parent)
     , m_key(key)
-    , m_lock(QDir::temp().filePath(key + QStringLiteral(".lock")))
+    , m_lockPath(lockPathFor(key))
+    , m_lock(m_lockPath)
 {
     // A lock left by a process that died is recognised by its process id, whatever its age.
     m_lock.setStaleLockTime(0);
@@ -38,7 +62,21 @@ QString SingleInstance::defaultKey(const QString &application)
 
 bool SingleInstance::isRunning()
 {
-    return !m_lock.isLocked() && !m_lock.tryLock(0);
+    if (m_lockPath.isEmpty()) {
+        qCWarning(lcInstance) << "Single-instance hand-off is off: there is no temporary folder "
+                                 "for the lock file";
+        return false;
+    }
+    if (m_lock.isLocked() || m_lock.tryLock(0))
+        return false;
+    if (m_lock.error() == QLockFile::LockFailedError)
+        return true;
+    // No lock file can be made (no writable temporary folder, say): nobody else can hold it
+    // either, so this start goes on, alone but without the hand-off.
+    qCWarning(lcInstance).noquote()
+        << QStringLiteral("Single-instance hand-off is off: cannot create the lock file %1 (%2)")
+               .arg(QDir::toNativeSeparators(m_lockPath), lockErrorText(m_lock.error()));
+    return false;
 }
 
 bool SingleInstance::listen()
@@ -92,6 +130,7 @@ void SingleInstance::acceptConnection()
             const QString message = QString::fromUtf8(*buffer);
             delete buffer;
             socket->deleteLater();
+            qCDebug(lcInstance) << "Message from another start:" << message;
             activateWindow();
             emit messageReceived(message);
         });

@@ -22,8 +22,10 @@ public:
     // The key for this user and home folder.
     static QString defaultKey(const QString &application);
 
-    // True when another instance holds the key; otherwise this one takes it. Needs no
-    // application object, so a second start can hand over before creating one.
+    // True when another process holds the key's lock; otherwise this one takes it. When no lock
+    // can be made at all this is false too (the reason is logged): the start goes on without
+    // the hand-off. Needs no application object, so a second start can hand over before
+    // creating one.
     bool isRunning();
     // Starts taking messages from later starts; needs the application object.
     bool listen();
@@ -40,6 +42,7 @@ private:
     void activateWindow();
 
     QString m_key;
+    QString m_lockPath;
     QLockFile m_lock;
     std::unique_ptr<QLocalServer> m_server;
     QPointer<QWidget> m_window;

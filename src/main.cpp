@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QSplashScreen>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -70,5 +71,8 @@ int main(int argc, char *argv[])
 
     context.finishSplash(&window);
     splash.hide();
+    // A kiosk starts signed out: the sign-in comes once the event loop runs.
+    if (context.isKiosk())
+        QTimer::singleShot(0, &window, [&window] { window.logoutKioskUser(true); });
     return app.exec();
 }

@@ -95,7 +95,8 @@ QPixmap splash(const QString &title)
 BrandPlugin::BrandPlugin()
 {
     title = QStringLiteral("Logbridge");
-    updateAddress = QStringLiteral("https://logbridge.example/updates/version.xml");
+    updateAddress =
+        QStringLiteral("https://logbridge.example/axo-desktop-software/versioncheckxml.aspx");
     splashPicture = splash(title);
     IBranding::icon = ::icon();
     IBranding::bannerLeft = ::bannerLeft(title);

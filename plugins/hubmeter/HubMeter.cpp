@@ -11,6 +11,8 @@
 #include <QIODevice>
 #include <QThread>
 
+// The texts of these lines, odd capitals included, are the link log's established wording:
+// tools and people that read these logs match on them, so they stay exactly as they are.
 #define LOG_LINE(message) qCDebug(lcHubMeter).noquote() << deviceLogLine(Source, __LINE__, message)
 
 namespace hubmeter {
@@ -40,6 +42,11 @@ constexpr int VersionLineLimit = 256;
 constexpr int StreamReadAttempts = 3;
 // Failed blocks in a row that end the download.
 constexpr int MaxConsecutiveFailures = 5;
+// Bad checksums of one block that end the download.
+constexpr int MaxChecksumFailures = 5;
+// Reads of what the unit still sends before a resend; each waits at most the port's time-out,
+// so a unit that never falls silent cannot hold the download here.
+constexpr int DrainReads = 4;
 // Reads, each waiting the port's time-out, for the unit's confirmation of an erase.
 constexpr int EraseReplyReads = 10;
 // Records in one block: each block advances the sample count by this much.
@@ -142,6 +149,30 @@ QString HubMeter::readVersionLine()
     return QString::fromLatin1(line);
 }
 
+void HubMeter::drainInput()
+{
+    // A read that brings less than it asked for waited out the port's time-out: the unit is
+    // silent.
+    QByteArray scratch(BlockSize + 1, '\0');
+    qint64 dropped = 0;
+    for (int read = 0; read < DrainReads; ++read) {
+        const qint64 count = m_port->read(scratch.data(), scratch.size());
+        if (count < 0)
+            throw portFailure(*m_port);
+        dropped += count;
+        if (count < scratch.size())
+            break;
+    }
+    if (dropped > 0)
+        LOG_LINE(QStringLiteral("Dropped %1 bytes before the resend").arg(dropped));
+}
+
+void HubMeter::askForResend()
+{
+    drainInput();
+    sendCommand(ResendCommand);
+}
+
 QString HubMeter::readVersion()
 {
     QString line = readVersionLine();
@@ -152,6 +183,7 @@ QString HubMeter::readVersion()
 
 qint64 HubMeter::downloadRides(QIODevice *output, ProgressMonitor &monitor)
 {
+    m_endedEarly = false;
     LOG_LINE(QStringLiteral("Downloading HubMeter Version: %1").arg(readVersion()));
     monitor.progressWithValue(tr("Connecting to Device"), monitor.value());
 
@@ -184,7 +216,10 @@ qint64 HubMeter::downloadRides(QIODevice *output, ProgressMonitor &monitor)
     QByteArray block(BlockSize, '\0');
     int samples = 0;
     int failures = 0;
-    while (failures < MaxConsecutiveFailures && m_port->isReadable() && !monitor.isCancelled()) {
+    int checksumFailures = 0;
+    bool complete = false;
+    while (failures < MaxConsecutiveFailures && checksumFailures < MaxChecksumFailures &&
+           m_port->isReadable() && !monitor.isCancelled()) {
         LOG_LINE(QStringLiteral("%1 samples received").arg(samples));
         monitor.progressWithValue(tr("%1 samples received").arg(samples),
                                   monitor.value() + RecordsPerBlock);
@@ -200,6 +235,7 @@ qint64 HubMeter::downloadRides(QIODevice *output, ProgressMonitor &monitor)
         if (block[0] == '\r' && block[1] == '\n') {
             LOG_LINE(QStringLiteral("Download Complete"));
             monitor.progress(tr("Download Complete"), 0);
+            complete = true;
             break;
         }
 
@@ -214,7 +250,7 @@ qint64 HubMeter::downloadRides(QIODevice *output, ProgressMonitor &monitor)
         // A block without its checksum byte is as incomplete as a short one.
         if (checksumRead == 0) {
             ++failures;
-            sendCommand(ResendCommand);
+            askForResend();
             LOG_LINE(QStringLiteral("Timeout: read %1 bytes").arg(PeekSize + rest));
             continue;
         }
@@ -224,7 +260,8 @@ qint64 HubMeter::downloadRides(QIODevice *output, ProgressMonitor &monitor)
             LOG_LINE(QStringLiteral("Checksum Failed: read=%1 calc=%2")
                          .arg(qint8(checksum))
                          .arg(qint8(calculated)));
-            sendCommand(ResendCommand);
+            ++checksumFailures;
+            askForResend();
             continue;
         }
         sendCommand(AcceptCommand);
@@ -234,7 +271,9 @@ qint64 HubMeter::downloadRides(QIODevice *output, ProgressMonitor &monitor)
         written += BlockSize;
         samples += RecordsPerBlock;
         failures = 0;
+        checksumFailures = 0;
     }
+    m_endedEarly = !complete && !monitor.isCancelled();
     return written;
 }
 

@@ -22,7 +22,7 @@ public:
     // Bytes of one download block; a checksum byte follows each.
     static constexpr int BlockSize = 1536;
     // How long one read or write on the link may wait.
-    static constexpr int LinkTimeoutMs = 2000;
+    static constexpr int LinkTimeoutMs = DefaultLinkTimeoutMs;
     // The 9600 8N1 line both cradles use, with the read and write time-out in milliseconds.
     static SerialSettings linkSettings(int timeoutMs = LinkTimeoutMs);
 
@@ -37,9 +37,13 @@ public:
     // Downloads the ride memory into output: the 6-byte stream header, then every accepted
     // block without its checksum. Returns the bytes written. Throws IOException when the
     // download cannot start, or when the port or the output fails during it; five blocks in a
-    // row that time out, a port that stops being readable or a cancelled monitor end it early
-    // with what was accepted.
+    // row that time out, five bad checksums of one block, a port that stops being readable or
+    // a cancelled monitor end it early with what was accepted.
     qint64 downloadRides(QIODevice *output, ProgressMonitor &monitor);
+    // Whether the last download stopped before the unit's end marker because the unit stopped
+    // answering or kept sending damaged blocks (not because it was cancelled): rides after
+    // those accepted may be missing.
+    bool endedEarly() const { return m_endedEarly; }
     // Erases the ride memory; throws IOException when the unit does not confirm it.
     void eraseRides(ProgressMonitor &monitor);
 
@@ -48,9 +52,15 @@ private:
     bool sendCommand(char command);
     // Sends "V" and collects the reply up to its LF, echo included.
     QString readVersionLine();
+    // Reads and drops whatever the unit still sends, so that a resent block starts at the
+    // first byte read: a stray byte would otherwise shift every later block.
+    void drainInput();
+    // Drains the input, then asks for the block again.
+    void askForResend();
 
     QIODevice *m_port;
     bool m_isRS232Device = false;
+    bool m_endedEarly = false;
 };
 
 } // namespace hubmeter

@@ -21,6 +21,8 @@
 
 #include <exception>
 
+// The texts of these lines, odd capitals included, are the link log's established wording:
+// tools and people that read these logs match on them, so they stay exactly as they are.
 #define LOG_LINE(message) qCDebug(lcHubMeter).noquote() << deviceLogLine(Source, __LINE__, message)
 
 namespace hubmeter {
@@ -123,14 +125,15 @@ std::unique_ptr<QIODevice> HubMeterDevice::createPort(const QString &port, bool 
 
 bool HubMeterDevice::download(int, const QString &port, const QString &rawFile, QSqlDatabase &,
                               QList<CLogbridgeWorkout *> &workouts, QObject *context,
-                              ProgressCallback progress, CancelCallback isCancelled, QString &)
+                              ProgressCallback progress, CancelCallback isCancelled,
+                              QString &message)
 {
     CallbackProgressMonitor monitor(context, progress, isCancelled);
     monitor.setMinimum(0);
     monitor.setMaximum(DownloadRange);
     monitor.setValue(0);
     try {
-        return downloadInto(port, rawFile, workouts, monitor);
+        return downloadInto(port, rawFile, workouts, monitor, message);
     } catch (const std::exception &error) {
         LOG_LINE(QStringLiteral("Download failed: %1").arg(QLatin1String(error.what())));
     } catch (...) {
@@ -141,7 +144,8 @@ bool HubMeterDevice::download(int, const QString &port, const QString &rawFile, 
 }
 
 bool HubMeterDevice::downloadInto(const QString &port, const QString &rawFile,
-                                  QList<CLogbridgeWorkout *> &workouts, ProgressMonitor &monitor)
+                                  QList<CLogbridgeWorkout *> &workouts, ProgressMonitor &monitor,
+                                  QString &message)
 {
     // The port is opened before the raw file is replaced, so that a port that cannot be opened
     // leaves the raw file of the last download as it was.
@@ -163,9 +167,11 @@ bool HubMeterDevice::downloadInto(const QString &port, const QString &rawFile,
     }
 
     qint64 downloaded = 0;
+    bool endedEarly = false;
     try {
         HubMeter link(device.get(), isUsbCradle);
         downloaded = link.downloadRides(&raw, monitor);
+        endedEarly = link.endedEarly();
     } catch (const IOException &error) {
         LOG_LINE(QStringLiteral("IOException: %1").arg(error.message()));
         device->close();
@@ -201,6 +207,12 @@ bool HubMeterDevice::downloadInto(const QString &port, const QString &rawFile,
             error = tr("Unable to read %1").arg(rawFile);
         reportError(monitor, tr("Error: %1").arg(error));
         return false;
+    }
+    if (endedEarly) {
+        LOG_LINE(QStringLiteral("Download ended before the end marker"));
+        message = tr("The unit stopped answering before the download was complete. The rides "
+                     "shown are those that arrived; rides recorded after them may be missing. "
+                     "Place the unit firmly in its cradle and download again.");
     }
     return true;
 }

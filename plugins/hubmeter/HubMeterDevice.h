@@ -52,8 +52,11 @@ public:
 private:
     // The device of a port, not yet open; null for a port the last port listing did not give.
     std::unique_ptr<QIODevice> createPort(const QString &port, bool *isUsbCradle) const;
+    // Downloads and decodes; a download the unit broke off early still gives its rides, with a
+    // warning in message that later rides may be missing.
     bool downloadInto(const QString &port, const QString &rawFile,
-                      QList<CLogbridgeWorkout *> &workouts, ProgressMonitor &monitor);
+                      QList<CLogbridgeWorkout *> &workouts, ProgressMonitor &monitor,
+                      QString &message);
     // Decodes the download stream that follows the raw file header in input.
     bool decode(QIODevice &input, ProgressMonitor &monitor, QList<CLogbridgeWorkout *> &workouts,
                 QString *error) const;

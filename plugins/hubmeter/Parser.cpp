@@ -46,7 +46,9 @@ void Parser::startWorkout(const QDateTime &time)
     if (m_current) {
         const QDateTime end = m_current->time().addSecs(qint64(std::floor(m_elapsedSeconds + 0.5)));
         const qint64 gap = end.secsTo(time);
-        if (gap < m_gapSeconds) {
+        // A time record before the current ride's end (a clock set back) starts a new ride:
+        // merging it would run the time offsets backwards.
+        if (gap >= 0 && gap < m_gapSeconds) {
             qCDebug(lcHubMeter, "Merging Workout");
             m_elapsedSeconds += double(gap);
             return;

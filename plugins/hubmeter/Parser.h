@@ -44,7 +44,7 @@ public:
     void setRecordingInterval(double seconds);
     double recordingInterval() const { return m_recordingInterval; }
     // Starts a workout at time, or continues the current one when it ended less than the gap
-    // before time.
+    // before time (and not after it).
     void startWorkout(const QDateTime &time);
     // Appends a sample; any value below 0 (Absent) is left out.
     void addSample(double torque, double power, double speed, double distance, double cadence,

@@ -25,7 +25,7 @@ FakeAxoReceiver::~FakeAxoReceiver() = default;
 
 QString FakeAxoReceiver::serverName() const
 {
-    return AxoHandOff(m_edition).serverName();
+    return AxoHandOff(m_edition).socketPath();
 }
 
 bool FakeAxoReceiver::start()

@@ -18,7 +18,8 @@ public:
     explicit FakeAxoReceiver(int edition, QObject *parent = nullptr);
     ~FakeAxoReceiver() override;
 
-    // Listens under the window class name, taking over a stale socket file of that name.
+    // Listens where the hand-off looks (the window class name in the user's runtime folder),
+    // taking over a stale socket file of that name.
     bool start();
     QString serverName() const;
 

@@ -2,6 +2,8 @@
 // AuthenticateAccount and ImportFileForUserV4, keeps what it receives and fails on request.
 #include "SimWebService.h"
 
+#include <QBuffer>
+
 #include <KDSoapClient/KDSoapMessage.h>
 #include <KDSoapServer/KDSoapDelayedResponseHandle.h>
 #include <KDSoapServer/KDSoapServerObjectInterface.h>
@@ -127,6 +129,22 @@ public:
         case SimWebService::Fault::Reject:
             break;
         }
+    }
+
+    // A GET of the version document's path: the document as published.
+    QIODevice *processFileRequest(const QString &path, QByteArray &contentType) override
+    {
+        if (path != SimWebService::versionDocumentPath())
+            return nullptr;
+        SimWebService::Request record;
+        record.method = QStringLiteral("GET");
+        record.path = path.toUtf8();
+        m_service->recordRequest(record);
+        contentType = "text/xml";
+        auto *buffer = new QBuffer;
+        buffer->setData(m_service->versionDocument());
+        buffer->open(QIODevice::ReadOnly);
+        return buffer;
     }
 
     void processRequestWithPath(const KDSoapMessage &request, KDSoapMessage &response,
@@ -322,3 +340,47 @@ bool SimWebService::inflateGzipMember(const QByteArray &member, QByteArray &out,
 }
 
 #include "SimWebService.moc"
+
+QString SimWebService::versionDocumentPath()
+{
+    return QStringLiteral("/axo-desktop-software/versioncheckxml.aspx");
+}
+
+QString SimWebService::versionDocumentAddress() const
+{
+    return QStringLiteral("http://%1%2").arg(hostAndPort(), versionDocumentPath());
+}
+
+void SimWebService::publishProducts(const QList<PublishedProduct> &products)
+{
+    QByteArray document = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Products>\n";
+    for (const PublishedProduct &product : products) {
+        const QStringList parts = product.version.split(QLatin1Char('.'));
+        document += QStringLiteral("  <Product name=\"%1\" major=\"%2\" minor=\"%3\" "
+                                   "build=\"%4\" url=\"%5\"/>\n")
+                        .arg(product.name.toHtmlEscaped(), parts.value(0).toHtmlEscaped(),
+                             parts.value(1).toHtmlEscaped(), parts.value(2).toHtmlEscaped(),
+                             product.url.toHtmlEscaped())
+                        .toUtf8();
+    }
+    document += "</Products>\n";
+    setVersionDocument(document);
+}
+
+void SimWebService::setVersionDocument(const QByteArray &document)
+{
+    QMutexLocker lock(&m_mutex);
+    m_versionDocument = document;
+}
+
+QByteArray SimWebService::versionDocument() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_versionDocument;
+}
+
+void SimWebService::recordRequest(const Request &request)
+{
+    QMutexLocker lock(&m_mutex);
+    m_requests.append(request);
+}

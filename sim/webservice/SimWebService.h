@@ -1,5 +1,6 @@
 // A local stand-in for the web service: a SOAP server on 127.0.0.1 that answers
-// AuthenticateAccount and ImportFileForUserV4, keeps what it receives and fails on request.
+// AuthenticateAccount and ImportFileForUserV4, keeps what it receives and fails on request, and
+// publishes a version document.
 #pragma once
 
 #include <KDSoapServer/KDSoapServer.h>
@@ -9,6 +10,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 
 class SimWebService : public KDSoapServer
 {
@@ -67,6 +69,22 @@ public:
     void setAcknowledgeAtOnce(bool atOnce);
     bool acknowledgesAtOnce() const;
 
+    // The version document it serves at versionDocumentPath() over plain HTTP.
+    struct PublishedProduct
+    {
+        QString name;
+        QString version; // "major.minor.build"
+        QString url;
+    };
+    static QString versionDocumentPath();
+    // "http://127.0.0.1:<port>" and the path, the value for the setting "update/url".
+    QString versionDocumentAddress() const;
+    void publishProducts(const QList<PublishedProduct> &products);
+    // Serves these bytes as they are (a broken document, say).
+    void setVersionDocument(const QByteArray &document);
+    QByteArray versionDocument() const;
+    void recordRequest(const Request &request);
+
     QList<Request> requests() const;
     QList<Upload> uploads() const;
     void clearRecords();
@@ -99,6 +117,7 @@ private:
     QMap<QString, QString> m_accounts;
     QList<Request> m_requests;
     QList<Upload> m_uploads;
+    QByteArray m_versionDocument;
     Fault m_authenticateFault = Fault::None;
     QString m_authenticateFaultUser;
     Fault m_importFault = Fault::None;

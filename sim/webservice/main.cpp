@@ -62,7 +62,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption store(QStringLiteral("store"),
                                    QStringLiteral("Folder to write the received files into."),
                                    QStringLiteral("folder"));
-    parser.addOptions({port, account, importFault, faultFrom, loginFault, delay, store});
+    const QCommandLineOption product(
+        QStringLiteral("product"),
+        QStringLiteral("A product of the version document; may be given several times."),
+        QStringLiteral("name:major.minor.build:url"));
+    parser.addOptions({port, account, importFault, faultFrom, loginFault, delay, store, product});
     parser.process(app);
 
     SimWebService service;
@@ -74,6 +78,16 @@ int main(int argc, char *argv[])
         }
         service.addAccount(entry.left(colon), entry.mid(colon + 1));
     }
+    QList<SimWebService::PublishedProduct> products;
+    for (const QString &entry : parser.values(product)) {
+        const QStringList fields = entry.split(QLatin1Char(':'));
+        if (fields.size() < 3) {
+            err << "Expected name:major.minor.build:url, got " << entry << Qt::endl;
+            return 2;
+        }
+        products.append({fields.at(0), fields.at(1), fields.mid(2).join(QLatin1Char(':'))});
+    }
+    service.publishProducts(products);
     bool ok = false;
     service.setImportFault(parseFault(parser.value(importFault), &ok),
                            parser.value(faultFrom).toInt());
@@ -108,5 +122,6 @@ int main(int argc, char *argv[])
         return 1;
     }
     out << "Listening on " << service.hostAndPort() << Qt::endl;
+    out << "Version document at " << service.versionDocumentAddress() << Qt::endl;
     return app.exec();
 }

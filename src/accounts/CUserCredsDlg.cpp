@@ -72,9 +72,9 @@ void CUserCredsDlg::on_buttonBox_accepted()
         return;
     }
     // An account the service refuses is still kept: the service may be out of reach for now.
-    if (!authenticate())
-        QMessageBox::warning(this, windowTitle(),
-                             tr("Username/Password could not be authenticated. Wrong password?"));
+    const QString problem = authenticationProblem();
+    if (!problem.isEmpty())
+        QMessageBox::warning(this, windowTitle(), problem);
     accept();
 }
 
@@ -96,12 +96,18 @@ bool CUserCredsDlg::accountExists(const QString &name)
     return query.exec() && query.next() && query.value(0).toInt() > 0;
 }
 
-bool CUserCredsDlg::authenticate()
+QString CUserCredsDlg::authenticationProblem()
 {
     setEnabled(false);
     VlWebService::VlWebService service(ServiceBranding::serviceHost());
     service.setAnswerTimeout(m_answerTimeoutMs);
     const bool authenticated = !service.AuthenticateAccount(username(), password()).isEmpty();
     setEnabled(true);
-    return authenticated;
+    if (authenticated)
+        return QString();
+    // A refusal carries no fault; a fault means the check itself failed.
+    const QString reason = service.lastErrorDescription();
+    if (reason.isEmpty())
+        return tr("Username/Password could not be authenticated. Wrong password?");
+    return tr("Username/Password could not be checked: %1. The account is kept.").arg(reason);
 }

@@ -31,9 +31,10 @@ public slots:
 private:
     // Whether an account of exactly this name (capitals included) is stored.
     static bool accountExists(const QString &name);
-    // Asks the service whether the name and password open an account; the dialog is disabled
-    // while it waits, so that the answer cannot be asked for twice.
-    bool authenticate();
+    // Asks the service whether the name and password open an account: empty when they do, else
+    // what the user is told (a refusal, or why the check failed). The dialog is disabled while
+    // it waits, so that the answer cannot be asked for twice.
+    QString authenticationProblem();
 
     UserCreds *m_creds;
     QDialogButtonBox *m_buttonBox;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -293,9 +294,38 @@ bool createSchema(QSqlDatabase &db, QString *error)
 // with any journal or write-ahead log beside it: those may hold part of its contents, and
 // SQLite deletes them when it creates the new file. Returns the new path, or "" when the file
 // could not be moved (then with the reason in *error).
+// The database holds the account passwords: only the user may read or write it. SQLite gives
+// its journal files the database file's permissions.
+constexpr QFile::Permissions OwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+constexpr QFile::Permissions OthersAccess = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                            QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+
+void restrictToOwner(const QString &path)
+{
+    if ((QFile::permissions(path) & OthersAccess) && !QFile::setPermissions(path, OwnerOnly))
+        qCWarning(lcDatabase) << "Cannot make" << path << "readable by its owner alone";
+}
+
+// Makes the empty file that SQLite then fills, so that it is private from the start.
+bool createPrivateFile(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (file.exists()) {
+        restrictToOwner(path);
+        return true;
+    }
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !file.setPermissions(OwnerOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
 QString moveAside(const QString &path, QString *error)
 {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    // The C locale keeps the digits ASCII whatever the user's locale.
+    const QString stamp =
+        QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("yyyyMMdd-HHmmss"));
     const QStringList companions = {QStringLiteral("-journal"), QStringLiteral("-wal"),
                                     QStringLiteral("-shm")};
     const QString base = path + QStringLiteral(".broken-") + stamp;
@@ -405,6 +435,8 @@ bool ApplicationDatabase::openDatabase(const QString &folder)
         if (openFile(db, path, &m_error) != FileState::Usable)
             return false;
     }
+    // A database made before it was kept private is made private now.
+    restrictToOwner(path);
     upgrade(db);
     return true;
 }
@@ -438,11 +470,14 @@ bool ApplicationDatabase::createDatabase(const QString &folder)
     if (db.isOpen())
         db.close();
     db.setDatabaseName(path);
-    bool created = db.open();
-    if (!created)
-        m_error = db.lastError().text();
-    else
-        created = runWrite(db, &m_error, createSchema);
+    bool created = createPrivateFile(path, &m_error);
+    if (created) {
+        created = db.open();
+        if (!created)
+            m_error = db.lastError().text();
+        else
+            created = runWrite(db, &m_error, createSchema);
+    }
     if (!created) {
         // The file is one this call has just made: it holds nothing but a partial schema.
         m_error = QStringLiteral("Cannot create %1: %2").arg(path, m_error);

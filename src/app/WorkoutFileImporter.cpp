@@ -3,6 +3,7 @@
 
 #include "DevicePluginInterface.h"
 #include "DeviceRegistry.h"
+#include "Gzip.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,15 +11,10 @@
 #include <QTemporaryDir>
 
 #include <memory>
-#include <zlib.h>
 
 Q_LOGGING_CATEGORY(lcImport, "logbridge.import", QtInfoMsg)
 
 namespace {
-constexpr int ChunkSize = 64 * 1024;
-// zlib window bits: the largest window, with automatic gzip or zlib header detection.
-constexpr int GzipOrZlibWindowBits = 15 + 32;
-
 const QString GzipEnding = QStringLiteral(".gz");
 
 QString suffixText(const QString &suffix)
@@ -27,27 +23,6 @@ QString suffixText(const QString &suffix)
                             : WorkoutFileImporter::tr(".%1 files").arg(suffix);
 }
 
-// Owns a zlib inflate stream for the length of one decompression.
-class InflateStream
-{
-public:
-    InflateStream() { m_ok = inflateInit2(&m_stream, GzipOrZlibWindowBits) == Z_OK; }
-    ~InflateStream()
-    {
-        if (m_ok)
-            inflateEnd(&m_stream);
-    }
-    InflateStream(const InflateStream &) = delete;
-    InflateStream &operator=(const InflateStream &) = delete;
-
-    bool isValid() const { return m_ok; }
-    z_stream *operator->() { return &m_stream; }
-    z_stream *get() { return &m_stream; }
-
-private:
-    z_stream m_stream{};
-    bool m_ok = false;
-};
 } // namespace
 
 WorkoutFileImporter::WorkoutFileImporter(const DeviceRegistry &registry, qint64 inflateLimit)
@@ -90,6 +65,11 @@ WorkoutFileImporter::Result WorkoutFileImporter::importFile(const QString &path,
     }
     if (info.isDir()) {
         result.error = tr("is a folder");
+        return result;
+    }
+    // Opening a named pipe or a device would wait for a writer that may never come.
+    if (!info.isFile()) {
+        result.error = tr("is not a regular file");
         return result;
     }
     QFile probe(path);
@@ -177,75 +157,26 @@ bool WorkoutFileImporter::tryDevice(const QString &name, const QString &path, Re
 bool WorkoutFileImporter::inflateGzip(const QString &source, const QString &target, qint64 limit,
                                       QString *error)
 {
-    const auto fail = [&](const QString &reason) {
-        if (error)
-            *error = reason;
-        return false;
-    };
-
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(tr("cannot read: %1").arg(in.errorString()));
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = tr("cannot read: %1").arg(in.errorString());
+        return false;
+    }
     if (in.size() <= 4)
-        qCDebug(lcImport) << "gUncompress: Input data is truncated";
-
-    InflateStream stream;
-    if (!stream.isValid())
-        return fail(tr("cannot decompress: out of memory"));
+        qCDebug(lcImport) << "gUncompress: Input data is truncated"; // the log's own spelling
 
     QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return fail(tr("cannot write the decompressed file: %1").arg(out.errorString()));
-    const auto failAndRemove = [&](const QString &reason) {
-        out.close();
-        out.remove();
-        return fail(reason);
-    };
-
-    QByteArray input(ChunkSize, Qt::Uninitialized);
-    QByteArray output(ChunkSize, Qt::Uninitialized);
-    qint64 written = 0;
-    bool memberEnded = false;
-    for (;;) {
-        if (stream->avail_in == 0) {
-            const qint64 count = in.read(input.data(), input.size());
-            if (count < 0)
-                return failAndRemove(tr("cannot read: %1").arg(in.errorString()));
-            if (count == 0)
-                break;
-            stream->next_in = reinterpret_cast<Bytef *>(input.data());
-            stream->avail_in = uInt(count);
-        }
-        // More input after the end of a member starts the next member.
-        if (memberEnded) {
-            inflateReset(stream.get());
-            memberEnded = false;
-        }
-        do {
-            stream->next_out = reinterpret_cast<Bytef *>(output.data());
-            stream->avail_out = uInt(output.size());
-            const int status = inflate(stream.get(), Z_NO_FLUSH);
-            if (status == Z_NEED_DICT || status == Z_DATA_ERROR || status == Z_STREAM_ERROR)
-                return failAndRemove(tr("corrupt compressed data"));
-            if (status == Z_MEM_ERROR)
-                return failAndRemove(tr("cannot decompress: out of memory"));
-            const qint64 produced = output.size() - qint64(stream->avail_out);
-            if (produced > limit - written)
-                return failAndRemove(tr("decompressed data exceeds %1 bytes").arg(limit));
-            if (out.write(output.constData(), produced) != produced)
-                return failAndRemove(
-                    tr("cannot write the decompressed file: %1").arg(out.errorString()));
-            written += produced;
-            if (status == Z_STREAM_END) {
-                memberEnded = true;
-                break;
-            }
-        } while (stream->avail_out == 0);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (error)
+            *error = tr("cannot write the decompressed file: %1").arg(out.errorString());
+        return false;
     }
-    if (!memberEnded)
-        return failAndRemove(tr("truncated compressed data"));
-    if (!out.flush())
-        return failAndRemove(tr("cannot write the decompressed file: %1").arg(out.errorString()));
+    if (Gzip::inflate(in, out, limit, error) && out.flush())
+        return true;
+    if (error && error->isEmpty())
+        *error = tr("cannot write the decompressed file: %1").arg(out.errorString());
     out.close();
-    return true;
+    out.remove();
+    return false;
 }

@@ -32,7 +32,8 @@ public:
 
     // Imports the file: a ".gz" ending (any case) is inflated first; then the devices that claim
     // the lower-cased suffix are tried in registration order and the first that accepts wins.
-    // With onlyDevice (a display name) only that device is tried.
+    // With onlyDevice (a display name) only that device is tried. Anything but a regular file
+    // (or a link to one) is refused before it is opened.
     Result importFile(const QString &path, const QString &onlyDevice = QString()) const;
 
     // True when some device claims the suffix the file would be imported under.

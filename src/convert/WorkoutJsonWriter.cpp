@@ -5,6 +5,7 @@
 #include "CSdxWorkout.h"
 
 #include <QIODevice>
+#include <QLocale>
 
 #include <charconv>
 #include <cmath>
@@ -55,11 +56,17 @@ void appendString(QByteArray &out, const QString &text)
     out += '"';
 }
 
-// Shortest text that reads back as the same value; JSON has no infinities or NaN.
+// Shortest text that reads back as the same value. JSON has no infinities or NaN: they are
+// written as the strings "NaN", "Infinity" and "-Infinity", so that they stay apart from null
+// ("never set").
 template <typename T> void appendNumber(QByteArray &out, T value)
 {
-    if (!std::isfinite(value)) {
-        out += "null";
+    if (std::isnan(value)) {
+        out += "\"NaN\"";
+        return;
+    }
+    if (std::isinf(value)) {
+        out += value > 0 ? "\"Infinity\"" : "\"-Infinity\"";
         return;
     }
     char text[64];
@@ -201,7 +208,7 @@ void WorkoutJsonWriter::writeWorkout(const CLogbridgeWorkout &workout)
     appendKey(m_buffer, "start");
     const QDateTime start = workout.time();
     if (start.isValid())
-        appendString(m_buffer, start.toLocalTime().toString(StartFormat));
+        appendString(m_buffer, QLocale::c().toString(start.toLocalTime(), StartFormat));
     else
         m_buffer += "null";
     m_buffer += ',';

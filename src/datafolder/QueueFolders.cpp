@@ -1,7 +1,10 @@
 // The "queued" and "saved" folders of the data folder: which files wait, and where they go.
 #include "QueueFolders.h"
 
+#include "SafeFolderName.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 QString QueueFolders::queuedName()
@@ -49,6 +52,14 @@ int QueueFolders::queuedFileCount(const QString &dataFolder)
     return count;
 }
 
+int QueueFolders::queuedFileCount(const QString &dataFolder, const QString &account)
+{
+    return workoutFiles(
+               QDir(dataFolder)
+                   .filePath(queuedName() + QLatin1Char('/') + SafeFolderName::forName(account)))
+        .size();
+}
+
 bool QueueFolders::hasQueuedFiles(const QString &dataFolder)
 {
     const QFileInfoList folders = accountFolders(dataFolder);
@@ -69,4 +80,17 @@ QString QueueFolders::savedPathFor(const QString &dataFolder, const QString &que
         QDir::isAbsolutePath(relative))
         return QString();
     return QDir::toNativeSeparators(QDir(data.filePath(savedName())).filePath(relative));
+}
+
+bool QueueFolders::makeFolder(const QString &dataFolder, const QString &base,
+                              const QString &accountFolder)
+{
+    const QDir data(dataFolder);
+    const QString basePath = data.filePath(base);
+    if (!QFileInfo(basePath).isDir()) {
+        if (!data.mkpath(base))
+            return false;
+        QFile::setPermissions(basePath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    return accountFolder.isEmpty() || QDir(basePath).mkpath(accountFolder);
 }

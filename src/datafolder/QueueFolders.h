@@ -18,6 +18,9 @@ QStringList workoutFiles(const QString &accountFolder);
 // The number of workout files waiting in every sub-folder of the data folder's "queued".
 int queuedFileCount(const QString &dataFolder);
 
+// The number of workout files waiting in the account's own folder of "queued".
+int queuedFileCount(const QString &dataFolder, const QString &account);
+
 // Whether some sub-folder of the data folder's "queued" holds a workout file.
 bool hasQueuedFiles(const QString &dataFolder);
 
@@ -25,5 +28,11 @@ bool hasQueuedFiles(const QString &dataFolder);
 // "saved". Only the data folder's own "queued" component is replaced; "" for a path that does
 // not lie inside the data folder's "queued".
 QString savedPathFor(const QString &dataFolder, const QString &queuedPath);
+
+// Makes the data folder's "queued" or "saved" (base) when it is missing, readable by the user
+// alone (0700) since its files are the user's workouts, and the account folder inside it when
+// one is named. False when either cannot be made.
+bool makeFolder(const QString &dataFolder, const QString &base,
+                const QString &accountFolder = QString());
 
 } // namespace QueueFolders

@@ -149,7 +149,7 @@ bool AppSetupWizard::checkCredentials()
     // A refusal without a fault leaves the service's error empty; say what it means instead.
     const QString reason = service.lastError().isEmpty()
                                ? tr("Username/Password could not be authenticated. Wrong password?")
-                               : service.lastError();
+                               : service.lastErrorDescription();
     QMessageBox::warning(this, tr("Logbridge"), tr("Error: %1").arg(reason));
     return false;
 }

@@ -1,6 +1,7 @@
 #include "FirstRunSetup.h"
 
 #include "ApplicationDatabase.h"
+#include "QueueFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,8 +20,8 @@ bool FirstRunSetup::run(const QString &userName, const QString &password)
     if (!folder.mkpath(QStringLiteral(".")))
         QMessageBox::critical(m_parent, tr("Unable to continue"),
                               tr("Unable to create directories for the application's files."));
-    folder.mkpath(QStringLiteral("queued"));
-    folder.mkpath(QStringLiteral("saved"));
+    QueueFolders::makeFolder(m_dataFolder, QueueFolders::queuedName());
+    QueueFolders::makeFolder(m_dataFolder, QueueFolders::savedName());
 
     if (!m_database.createDatabase(m_dataFolder)) {
         QMessageBox::critical(m_parent, tr("Unable to continue"),

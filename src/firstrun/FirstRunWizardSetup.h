@@ -15,8 +15,9 @@ namespace FirstRunWizardSetup {
 // database exists afterwards.
 using SetupSteps = std::function<bool(const QString &userName, const QString &password)>;
 
-// Runs the wizard, application-modal over parent. Cancelled: nothing is created and the result
-// is false. Finished: the chosen options are stored and the result is that of steps.
+// Runs the wizard, application-modal over parent. Cancelled: nothing is created, the user is
+// told that the program needs an account to start, and the result is false. Finished: the chosen
+// options are stored and the result is that of steps.
 bool run(VLAppContext *context, QWidget *parent, const SetupSteps &steps);
 
 } // namespace FirstRunWizardSetup

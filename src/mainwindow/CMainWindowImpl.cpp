@@ -1,22 +1,30 @@
 #include "CMainWindowImpl.h"
 
+#include "ApplicationDatabase.h"
+#include "CKioskLoginDlg.h"
+#include "CKioskWatchdogDlg.h"
 #include "COptionsDlg.h"
 #include "CWorkoutTableModel.h"
 #include "CWorkoutTableModelDelegate.h"
+#include "CheckForUpdateRequest.h"
 #include "DataFolder.h"
 #include "DevicePluginInterface.h"
 #include "DroppedFileImport.h"
 #include "FirstRunSetup.h"
 #include "FirstRunWizardSetup.h"
 #include "IBranding.h"
+#include "KioskSession.h"
 #include "MainWindowLog.h"
 #include "ProgramIdentity.h"
 #include "ProgramSettings.h"
 #include "ProgressDlg.h"
+#include "QueueColumnSizer.h"
 #include "QueueEntry.h"
 #include "QueueFolders.h"
+#include "SafeFolderName.h"
 #include "SaveDestination.h"
 #include "USBDeviceChangeNotifier.h"
+#include "UpdateCheckController.h"
 #include "UploadRunController.h"
 #include "UsersDlg.h"
 #include "VLAppContext.h"
@@ -30,9 +38,12 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QShowEvent>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QSqlTableModel>
@@ -41,9 +52,6 @@
 #include <exception>
 
 namespace {
-constexpr int SportColumnWidth = 100;
-constexpr int CommentColumnMinWidth = 150;
-
 // An override cursor for the length of a scope.
 class WaitCursor
 {
@@ -63,6 +71,32 @@ void collectWidgets(QLayout *layout, QList<QWidget *> &widgets)
             collectWidgets(inner, widgets);
     }
 }
+
+// Holds the kiosk idle timer for one device operation; released at the latest when it ends.
+class KioskHold
+{
+public:
+    explicit KioskHold(KioskSession *session)
+        : m_session(session)
+    {
+        if (m_session)
+            m_session->hold();
+    }
+    ~KioskHold() { release(); }
+    KioskHold(const KioskHold &) = delete;
+    KioskHold &operator=(const KioskHold &) = delete;
+    // Restarts the timer before the operation's result is shown, so that a box left open does
+    // not keep a walked-away session alive.
+    void release()
+    {
+        if (m_session)
+            m_session->release();
+        m_session = nullptr;
+    }
+
+private:
+    KioskSession *m_session;
+};
 
 void openAddress(const QString &address)
 {
@@ -99,6 +133,8 @@ CMainWindowImpl::CMainWindowImpl(QWidget *parent)
 
     connect(m_ui->cbUser, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &CMainWindowImpl::onUserChanged);
+    connect(m_ui->cbUser, qOverload<int>(&QComboBox::activated), this,
+            &CMainWindowImpl::onUserPicked);
     connect(m_ui->cbDevice, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &CMainWindowImpl::onDeviceChanged);
     connect(m_ui->cbDevicePort, qOverload<int>(&QComboBox::currentIndexChanged), this,
@@ -127,6 +163,17 @@ bool CMainWindowImpl::openOrCreateDatabase()
     ApplicationDatabase &database = m_context.database();
     if (QDir(m_dataFolder).exists() && database.openDatabase(m_dataFolder))
         return true;
+    // A file that is there but does not open is damaged: the user hears of it before the set-up
+    // asks for the account again.
+    const QString stored = QDir(m_dataFolder).filePath(ApplicationDatabase::fileName());
+    if (QFileInfo::exists(stored)) {
+        QMessageBox::warning(
+            this, tr("Application database damaged"),
+            tr("The application database \"%1\" could not be opened. It will be kept under "
+               "another name and a new one created: the set-up that follows asks for your "
+               "account and options again.")
+                .arg(QDir::toNativeSeparators(stored)));
+    }
     FirstRunWizardSetup::run(&m_context, this, [&](const QString &user, const QString &password) {
         return FirstRunSetup(database, m_dataFolder, this).run(user, password);
     });
@@ -143,6 +190,10 @@ void CMainWindowImpl::setUpForm()
         m_ui->lblBannerRight->setPixmap(branding->bannerRight);
         m_ui->lblBannerFill->setPixmap(branding->bannerFill);
     }
+    // Where the user left the window last time; the form's size the first time.
+    const QByteArray geometry = ProgramSettings::windowGeometry();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
 
     m_hintLabel = new QLabel(
         tr("<p style='color:#1F247A'>Connect your device, select the device name above, and "
@@ -155,15 +206,18 @@ void CMainWindowImpl::setUpForm()
     m_uploadRun = new UploadRunController(m_dataFolder, *m_queue, this);
     connect(m_uploadRun, &UploadRunController::finished, this,
             &CMainWindowImpl::onUploadRunFinished);
+    IBranding *branding = m_context.branding();
+    m_updateCheck = new UpdateCheckController(branding ? branding->updateAddress : QString(),
+                                              branding ? branding->title : QString(),
+                                              m_context.devices(), this);
+    connect(m_updateCheck->request(), &CheckForUpdateRequest::updateCheckDidComplete, this,
+            &CMainWindowImpl::onUpdateCheckDidComplete);
 
     m_queuedCount = new QLabel(this);
     m_queuedCount->setObjectName(QStringLiteral("lblQueuedFiles"));
     statusBar()->addWidget(m_queuedCount);
     m_ui->actionConfigure_Device->setEnabled(false);
     m_ui->actionClear_Device->setEnabled(false);
-    // The update check comes with its own dialog; until then its entry stays disabled rather
-    // than doing nothing.
-    m_ui->actionCheck_for_Updates->setEnabled(false);
 }
 
 void CMainWindowImpl::setUpQueueView()
@@ -171,6 +225,7 @@ void CMainWindowImpl::setUpQueueView()
     m_delegate = new CWorkoutTableModelDelegate(this);
     QTableView *view = m_ui->tvQueued;
     view->setItemDelegate(m_delegate);
+    m_columnSizer = new QueueColumnSizer(view);
     view->verticalHeader()->hide();
     view->setModel(m_queue->model());
     connect(m_queue->model(), &QAbstractItemModel::dataChanged, this,
@@ -204,12 +259,21 @@ void CMainWindowImpl::connectControls()
     connect(m_ui->btnSave, &QPushButton::pressed, this, [this] { m_ui->btnSave->setFocus(); });
     connect(m_ui->actionMerge, &QAction::triggered, this, &CMainWindowImpl::onActionMerge);
     connect(m_ui->action_Quit, &QAction::triggered, this, &QWidget::close);
+    connect(m_ui->actionCheck_for_Updates, &QAction::triggered, m_updateCheck,
+            &UpdateCheckController::check);
 }
 
 void CMainWindowImpl::enterKioskMode()
 {
     m_ui->actionEdit_Login_Accounts->setVisible(false);
     m_ui->actionOptions->setVisible(false);
+    // The saved files of earlier users are not for the next one to browse.
+    m_ui->actionView_Files->setVisible(false);
+    m_kiosk = new KioskSession(this);
+    connect(m_kiosk, &KioskSession::idle, this, &CMainWindowImpl::onKioskWatchdogTimer);
+    connect(m_uploadRun, &UploadRunController::ended, m_kiosk, &KioskSession::release);
+    // The user box holds only the signed-in account, without "Add/Edit...".
+    fillBoxes(0);
 }
 
 void CMainWindowImpl::enterDesktopMode()
@@ -237,8 +301,10 @@ void CMainWindowImpl::fillBoxes(int userIndex)
         m_ui->cbUser->addItems(names);
         // With no account, or a stored index past the last one, "Add/Edit..." is current and
         // no account is chosen until the user picks or adds one.
-        m_ui->cbUser->addItem(tr("Add/Edit..."));
-        m_ui->cbUser->setCurrentIndex(qBound(0, userIndex, addEditIndex()));
+        if (!m_kiosk)
+            m_ui->cbUser->addItem(tr("Add/Edit..."));
+        m_ui->cbUser->setCurrentIndex(qBound(0, userIndex, m_ui->cbUser->count() - 1));
+        m_userBoxIndex = m_ui->cbUser->currentIndex();
         m_delegate->setUserNames(names);
     }
     chooseUser(m_ui->cbUser->currentIndex());
@@ -261,26 +327,42 @@ void CMainWindowImpl::onUserChanged(int index)
     // "Add/Edit..." is still an account.
     if (index >= 0 && index == addEditIndex()) {
         editAccounts(true);
+        m_userBoxIndex = -1;
         return;
     }
     chooseUser(index);
+    m_userBoxIndex = index;
     updateControls();
+}
+
+void CMainWindowImpl::onUserPicked(int index)
+{
+    const bool unchanged = index == m_userBoxIndex;
+    m_userBoxIndex = m_ui->cbUser->currentIndex();
+    if (unchanged && index >= 0 && index == addEditIndex())
+        editAccounts(true);
 }
 
 void CMainWindowImpl::chooseUser(int index)
 {
     if (index < 0 || index >= addEditIndex() || index >= m_users->rowCount()) {
         m_context.setCurrentUserId(0);
+        m_chosenHasPassword = true;
+        applyOptions();
         return;
     }
     WaitCursor wait;
-    m_context.setCurrentUserId(m_users->record(index).value(QStringLiteral("userid")).toInt());
+    const QSqlRecord account = m_users->record(index);
+    m_context.setCurrentUserId(account.value(QStringLiteral("userid")).toInt());
+    m_chosenHasPassword = !account.value(QStringLiteral("password")).toString().isEmpty();
     m_userIndex = index;
+    applyOptions();
 }
 
 int CMainWindowImpl::addEditIndex() const
 {
-    return m_ui->cbUser->count() - 1;
+    // The kiosk's user box holds the signed-in account only; its index lies past the end.
+    return m_kiosk ? m_ui->cbUser->count() : m_ui->cbUser->count() - 1;
 }
 
 QString CMainWindowImpl::chosenAccount() const
@@ -328,6 +410,7 @@ void CMainWindowImpl::editAccounts(bool fromUserBox)
         const QSignalBlocker blocker(m_ui->cbUser);
         m_ui->cbUser->setCurrentIndex(qBound(0, index, addEditIndex()));
     }
+    m_userBoxIndex = m_ui->cbUser->currentIndex();
     chooseUser(m_ui->cbUser->currentIndex());
     storeSelections();
     m_editingAccounts = false;
@@ -416,6 +499,10 @@ void CMainWindowImpl::applyOptions()
     int destination = SaveDestination::Web;
     if (!m_context.isKiosk())
         destination = m_forcedDestination != 0 ? m_forcedDestination : ProgramSettings::saveTo();
+    // An account without a password can never log in: its workouts would wait in the queue
+    // for ever, so they go to Disk unless the user picks otherwise.
+    if (destination == SaveDestination::Web && !m_chosenHasPassword)
+        destination = SaveDestination::Disk;
     m_queue->setDefaults(destination, ProgramSettings::defaultSport());
 }
 
@@ -446,26 +533,20 @@ void CMainWindowImpl::updateControls()
     m_ui->btnDeviceClear->setEnabled(plugin && plugin->canErase(id) && portOn);
     m_ui->btnDeviceDownload->setEnabled(portOn);
     m_ui->actionUpdateDevice->setEnabled(plugin && plugin->canUpdate(id) && portOn);
-    m_ui->actionUpload_Queued_Files->setEnabled(QueueFolders::queuedFileCount(m_dataFolder) > 0);
+    m_ui->actionUpload_Queued_Files->setEnabled(queuedCount() > 0);
     m_ui->actionMerge->setEnabled(selected >= 2);
 }
 
 void CMainWindowImpl::showQueuedCount()
 {
-    const int count = QueueFolders::queuedFileCount(m_dataFolder);
+    const int count = queuedCount();
     m_queuedCount->setText(count > 0 ? tr("Queued files: %1").arg(count) : QString());
 }
 
 void CMainWindowImpl::refreshQueueView()
 {
-    QTableView *view = m_ui->tvQueued;
-    view->verticalHeader()->hide();
-    view->resizeColumnsToContents();
-    view->setColumnWidth(CWorkoutTableModel::ColumnSport, SportColumnWidth);
-    view->setColumnHidden(CWorkoutTableModel::ColumnChannels, false);
-    view->horizontalHeader()->setStretchLastSection(true);
-    if (view->columnWidth(CWorkoutTableModel::ColumnComment) < CommentColumnMinWidth)
-        view->setColumnWidth(CWorkoutTableModel::ColumnComment, CommentColumnMinWidth);
+    m_ui->tvQueued->verticalHeader()->hide();
+    m_columnSizer->sizeColumns();
     updateControls();
 }
 
@@ -514,6 +595,7 @@ void CMainWindowImpl::setControlRowsEnabled(bool enabled)
 void CMainWindowImpl::enterBusy()
 {
     m_busy = true;
+    m_updateCheck->hold();
     m_uploadRun->hold();
     setControlRowsEnabled(false);
 }
@@ -523,6 +605,7 @@ void CMainWindowImpl::leaveBusy()
     m_busy = false;
     restoreControls();
     m_uploadRun->release();
+    m_updateCheck->release();
 }
 
 void CMainWindowImpl::restoreControls()
@@ -562,6 +645,8 @@ void CMainWindowImpl::onActionDownload()
     const QString account = requireAccount();
     if (account.isEmpty())
         return;
+    KioskHold kioskHold(m_kiosk);
+    const int session = m_kiosk ? m_kiosk->session() : 0;
     enterBusy();
     m_queuedCount->clear();
 
@@ -572,7 +657,7 @@ void CMainWindowImpl::onActionDownload()
     QList<CLogbridgeWorkout *> workouts;
     QString message;
     DeviceOperation operation(DeviceOperation::Download, this, name);
-    plugin->versionDocument = m_versionDocument.get();
+    plugin->versionDocument = m_updateCheck->versionDocument();
     const DeviceOperation::Outcome outcome = operation.run(port, [&](ProgressDlg *dialog) {
         return plugin->download(id, port, rawFile, db, workouts, dialog,
                                 &ProgressDlg::reportProgress, &ProgressDlg::isCancelled, message);
@@ -583,18 +668,22 @@ void CMainWindowImpl::onActionDownload()
         if (workouts.isEmpty()) {
             ProgressDlg::reportProgress(operation.dialog(), tr("No workouts found."), 100);
             operation.hideDialog();
+            kioskHold.release();
             QMessageBox::warning(this, name, tr("      No workouts found.                      "));
         } else {
             queueDownloaded(workouts, operation.dialog(), account);
             operation.hideDialog();
+            kioskHold.release();
         }
-        if (!message.isEmpty())
+        // A sign-out while the first box was open ends what this download tells.
+        if (!message.isEmpty() && (!m_kiosk || m_kiosk->session() == session))
             QMessageBox::warning(this, name, message);
     } else {
         // A failed download leaves the queue as it was, also when the plug-in handed out
         // workouts before it failed.
         qDeleteAll(workouts);
         operation.hideDialog();
+        kioskHold.release();
         operation.reportFailure(outcome);
     }
     leaveBusy();
@@ -638,6 +727,7 @@ void CMainWindowImpl::runEraseOrUpdate(DeviceOperation::Kind kind)
     if (!plugin)
         return;
     const bool erase = kind == DeviceOperation::Erase;
+    KioskHold kioskHold(m_kiosk);
     if (!erase || plugin->confirmErase(id)) {
         const QString question = erase ? tr("Erase %1 ?") : tr("Update %1 ?");
         if (QMessageBox::question(this, tr("Confirm"), question.arg(m_ui->cbDevice->currentText()),
@@ -648,6 +738,7 @@ void CMainWindowImpl::runEraseOrUpdate(DeviceOperation::Kind kind)
     m_queuedCount->clear();
 
     const QString port = m_ui->cbDevicePort->currentText();
+    plugin->versionDocument = m_updateCheck->versionDocument();
     DeviceOperation operation(kind, this, plugin->displayName(id));
     const DeviceOperation::Outcome outcome = operation.run(port, [&](ProgressDlg *dialog) {
         if (erase)
@@ -657,6 +748,7 @@ void CMainWindowImpl::runEraseOrUpdate(DeviceOperation::Kind kind)
                               &ProgressDlg::isCancelled);
     });
     operation.hideDialog();
+    kioskHold.release();
     operation.reportFailure(outcome);
     leaveBusy();
 }
@@ -665,11 +757,13 @@ void CMainWindowImpl::onActionDeviceConfig()
 {
     if (m_busy)
         return;
+    // The device's own settings dialog belongs to the person who opened it.
+    KioskHold kioskHold(m_kiosk);
     enterBusy();
     int id = 0;
     const QString device = m_ui->cbDevice->currentText();
     if (DevicePluginInterface *plugin = m_context.findDevice(device, &id)) {
-        plugin->versionDocument = m_versionDocument.get();
+        plugin->versionDocument = m_updateCheck->versionDocument();
         QSqlDatabase db = m_context.database().database();
         const QString rawConfigFile = dataFilePath(QStringLiteral("logbridge_config.raw"));
         // The plug-in's settings dialog is its own; its result tells the window nothing. What
@@ -744,6 +838,12 @@ void CMainWindowImpl::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // A kiosk's window stays; closing it signs the person out.
+    if (m_kiosk) {
+        event->ignore();
+        logoutKioskUser(true);
+        return;
+    }
     if (!m_queue->isEmpty() &&
         QMessageBox::question(this, tr("Confirm"), tr("Close without saving workouts?"),
                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
@@ -751,6 +851,7 @@ void CMainWindowImpl::closeEvent(QCloseEvent *event)
         return;
     }
     storeSelections();
+    ProgramSettings::setWindowGeometry(saveGeometry());
     event->accept();
 }
 
@@ -783,8 +884,7 @@ void CMainWindowImpl::onActionUploadSelectedWorkout()
     bool queuedReady = false;
     {
         WaitCursor wait;
-        const QString queued = QDir(m_dataFolder).filePath(QueueFolders::queuedName());
-        queuedReady = QDir().mkpath(queued);
+        queuedReady = QueueFolders::makeFolder(m_dataFolder, QueueFolders::queuedName());
         if (queuedReady)
             entries = m_queue->takeChecked();
     }
@@ -817,7 +917,11 @@ void CMainWindowImpl::startUploadRun(const QList<QueueEntry *> &entries)
 {
     Q_ASSERT(!isUploading());
     IBranding *branding = m_context.branding();
-    m_uploadRun->start(entries, branding ? branding->webServiceHost : QString());
+    // The idle timer waits for the run's end (UploadRunController::ended releases it).
+    if (m_kiosk)
+        m_kiosk->hold();
+    m_uploadRun->start(entries, branding ? branding->webServiceHost : QString(),
+                       m_kiosk ? m_kiosk->user() : QString());
     updateControls();
 }
 
@@ -830,15 +934,19 @@ void CMainWindowImpl::onUploadRunFinished()
 
 void CMainWindowImpl::onActionMerge()
 {
-    const QList<const CSdxWorkout *> documents = WorkoutMerge::checkedDocuments(m_queue->entries());
-    if (documents.size() < 2)
+    const QList<QueueEntry *> parts = WorkoutMerge::checkedParts(m_queue->entries());
+    if (parts.size() < 2)
         return;
     const QString account = requireAccount();
     if (account.isEmpty())
         return;
-    if (std::unique_ptr<CLogbridgeWorkout> merged =
-            WorkoutMerge::merge(documents, m_queue->defaultDestination()))
-        m_queue->append({new QueueEntry(merged.release(), account)});
+    std::unique_ptr<CLogbridgeWorkout> merged =
+        WorkoutMerge::merge(WorkoutMerge::documents(parts), m_queue->defaultDestination());
+    if (!merged)
+        return;
+    // The parts stay in the queue unticked, so that saving now sends the ride only once.
+    m_queue->setChecked(parts, false);
+    m_queue->append({new QueueEntry(merged.release(), account)});
 }
 
 void CMainWindowImpl::dragEnterEvent(QDragEnterEvent *event)
@@ -865,8 +973,142 @@ void CMainWindowImpl::dropEvent(QDropEvent *event)
     }
     event->acceptProposedAction();
     enterBusy();
+    KioskHold kioskHold(m_kiosk);
     const DroppedFileImport::Outcome outcome = import.importFiles(files, this);
     m_queue->adopt(outcome.workouts, account, WorkoutQueue::Origin::File);
     leaveBusy();
+    kioskHold.release();
     DroppedFileImport::reportFailures(outcome.failures, files.size(), this);
+}
+
+int CMainWindowImpl::queuedCount() const
+{
+    if (!m_kiosk)
+        return QueueFolders::queuedFileCount(m_dataFolder);
+    if (!m_kiosk->isSignedIn())
+        return 0;
+    return QueueFolders::queuedFileCount(m_dataFolder, m_kiosk->user());
+}
+
+void CMainWindowImpl::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The window system's own show events (after a minimise, say) would offer again.
+    if (m_initialised && !event->spontaneous())
+        m_updateCheck->checkSilently();
+}
+
+void CMainWindowImpl::onUpdateCheckDidComplete(QStringList newVersion, QString url, bool silent,
+                                               QDomDocument *versionInfo)
+{
+    m_updateCheck->complete(newVersion, url, silent, versionInfo);
+}
+
+void CMainWindowImpl::on_btnKioskFinished_clicked()
+{
+    logoutKioskUser(true);
+}
+
+void CMainWindowImpl::logoutKioskUser(bool confirm)
+{
+    if (!m_kiosk || m_signingIn)
+        return;
+    if (confirm && m_kiosk->isSignedIn() && !confirmKioskLogout())
+        return;
+    m_signingIn = true;
+    const QString user = m_kiosk->user();
+    m_kiosk->signOut();
+    closeResultBoxes();
+    m_queue->setAllChecked(true);
+    m_queue->removeChecked();
+    m_context.database().deleteAllUsers();
+    forgetKioskUser(user);
+    fillBoxes(0);
+    showQueuedCount();
+    m_ui->centralwidget->setEnabled(false);
+
+    if (!m_loginDlg) {
+        IBranding *branding = m_context.branding();
+        m_loginDlg = new CKioskLoginDlg(branding ? branding->webServiceHost : QString(),
+                                        branding ? branding->signUpAddress : QString(), this);
+        m_loginDlg->setSizeGripEnabled(false);
+    }
+    m_loginDlg->exec();
+    const QString signedIn = m_loginDlg->username();
+    if (!m_context.database().setUser(signedIn, m_loginDlg->password())) {
+        qCWarning(lcMainWindow) << "Cannot store the kiosk account:"
+                                << m_context.database().errorString();
+        QMessageBox::warning(this, tr("Login"),
+                             tr("The account %1 could not be stored, so workouts cannot be saved "
+                                "for it. Please tell the staff.")
+                                 .arg(signedIn));
+    }
+    m_kiosk->signIn(signedIn);
+    fillBoxes(0);
+    m_ui->centralwidget->setEnabled(true);
+    m_signingIn = false;
+    updateControls();
+    showQueuedCount();
+    // What this person could not upload on an earlier visit is sent now.
+    if (queuedCount() > 0 && !m_busy && !isUploading())
+        startUploadRun({});
+}
+
+bool CMainWindowImpl::confirmKioskLogout()
+{
+    const int waiting = queuedCount();
+    const QString waitingText =
+        waiting > 0 ? tr("%n workouts could not be uploaded yet; they will be sent the next time "
+                         "you sign in here.",
+                         nullptr, waiting)
+                    : QString();
+    if (m_queue->isEmpty()) {
+        if (waiting > 0)
+            QMessageBox::information(this, windowTitle(), waitingText);
+        return true;
+    }
+    QString question = tr("Logout without saving workouts?");
+    if (waiting > 0)
+        question += QStringLiteral("\n\n") + waitingText;
+    return QMessageBox::question(this, tr("Confirm"), question,
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void CMainWindowImpl::onKioskWatchdogTimer()
+{
+    if (!m_kiosk || !m_kiosk->isSignedIn() || m_kiosk->isHeld() || m_signingIn)
+        return;
+    m_kiosk->stopIdleTimer();
+    const int session = m_kiosk->session();
+    CKioskWatchdogDlg dialog(this);
+    if (dialog.exec() == QDialog::Accepted && m_kiosk->session() == session)
+        logoutKioskUser(false);
+    m_kiosk->restartIdleTimer();
+}
+
+void CMainWindowImpl::closeResultBoxes()
+{
+    const QList<QMessageBox *> boxes = findChildren<QMessageBox *>();
+    for (QMessageBox *box : boxes) {
+        if (box->isVisible())
+            box->done(QDialog::Rejected);
+    }
+}
+
+void CMainWindowImpl::forgetKioskUser(const QString &user)
+{
+    // Saves at a kiosk go to the web service; what stays on disk are copies of what it holds.
+    for (const char *name : {"logbridge.raw", "logbridge_config.raw"})
+        QFile::remove(QDir(m_dataFolder).filePath(QLatin1String(name)));
+    if (user.isEmpty())
+        return;
+    const QString saved =
+        QDir(m_dataFolder)
+            .filePath(QueueFolders::savedName() + QLatin1Char('/') + SafeFolderName::forName(user));
+    const QFileInfo info(saved);
+    // A link is removed itself; removeRecursively() does not follow links inside the folder.
+    if (info.isSymLink())
+        QFile::remove(saved);
+    else if (info.isDir() && !QDir(saved).removeRecursively())
+        qCWarning(lcMainWindow) << "Cannot remove" << saved;
 }

@@ -12,14 +12,18 @@
 
 #include <memory>
 
+class CKioskLoginDlg;
 class CLogbridgeWorkout;
 class CWorkoutTableModelDelegate;
 class DevicePluginInterface;
+class KioskSession;
 class ProgressDlg;
+class QueueColumnSizer;
 class QDomDocument;
 class QLabel;
 class QSqlQueryModel;
 class USBDeviceChangeNotifier;
+class UpdateCheckController;
 class UploadRunController;
 class VLAppContext;
 class WorkoutQueue;
@@ -62,6 +66,9 @@ public slots:
     void on_actionOptions_triggered();
 
     void onUserChanged(int index);
+    // An item of the user box was picked, changed or not: picking "Add/Edit..." while it is
+    // already current opens the accounts dialog too.
+    void onUserPicked(int index);
     void onDeviceChanged(int index);
     void onPortsChanged(int index);
     void onActionRefreshPorts();
@@ -76,15 +83,27 @@ public slots:
     void onActionUploadSelectedWorkout();
     void onActionMerge();
 
+    // An answer of the update check: keeps the document for the plug-ins and offers a newer
+    // version.
+    void onUpdateCheckDidComplete(QStringList newVersion, QString url, bool silent,
+                                  QDomDocument *versionInfo);
+
+    // Kiosk mode: forgets the signed-in person (after a question when confirm is set and
+    // workouts wait) and keeps the window behind the sign-in dialog until the next person
+    // signs in. Does nothing outside kiosk mode.
+    void logoutKioskUser(bool confirm = true);
+    // The idle timer ran out: a count-down, then a sign-out unless someone stays.
+    void onKioskWatchdogTimer();
+    void on_btnKioskFinished_clicked();
+
     void onQueuedSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
     void OnQueuedDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
 
 protected:
-    // Window events. Work that each showing of the window starts (a silent update check, say)
-    // belongs in a showEvent() override here.
-
+    // Each showing of the window checks silently for a newer version.
+    void showEvent(QShowEvent *event) override;
     // The one way out of the window: refused while work runs on its behalf, asked about while
-    // workouts wait. Signing a kiosk user out instead of closing belongs here.
+    // workouts wait. In kiosk mode the window stays and the user is signed out instead.
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -110,6 +129,9 @@ private:
     int addEditIndex() const;
     // The account chosen in the user box; empty while "Add/Edit..." is current.
     QString chosenAccount() const;
+    // The number of queued files the window reports: in kiosk mode only those of the
+    // signed-in user.
+    int queuedCount() const;
     // The chosen account, or empty after a box that asks for one.
     QString requireAccount();
     // Opens the accounts dialog and refills the user box. From the box's "Add/Edit..." item the
@@ -153,6 +175,15 @@ private:
     // The window after a run: the save's hold on the controls ends.
     void onUploadRunFinished();
 
+    // Kiosk mode.
+    // Asks before signing out: when workouts wait in the queue, and when the user's own uploads
+    // are still waiting. True to go ahead.
+    bool confirmKioskLogout();
+    // Closes the boxes left open for the person who is signed out.
+    void closeResultBoxes();
+    // Removes the raw download files and the signed-out user's saved copies.
+    void forgetKioskUser(const QString &user);
+
     VLAppContext &m_context;
     QString m_dataFolder;
     std::unique_ptr<Ui::MainWindow> m_ui;
@@ -160,17 +191,27 @@ private:
     RememberedSelections m_selections;
     WorkoutQueue *m_queue;
     CWorkoutTableModelDelegate *m_delegate = nullptr;
+    QueueColumnSizer *m_columnSizer = nullptr;
     USBDeviceChangeNotifier *m_usbNotifier;
     UploadRunController *m_uploadRun = nullptr;
-    // The version document of the last update check; handed to plug-ins, null until a check ran.
-    std::unique_ptr<QDomDocument> m_versionDocument;
+    UpdateCheckController *m_updateCheck = nullptr;
+    // Kiosk mode only: the signed-in person, the idle timer and the one sign-in dialog.
+    KioskSession *m_kiosk = nullptr;
+    CKioskLoginDlg *m_loginDlg = nullptr;
+    // The sign-in dialog is up; a further sign-out opens no second one.
+    bool m_signingIn = false;
     QLabel *m_hintLabel = nullptr;
     QLabel *m_queuedCount = nullptr;
     // The user box's index of the account chosen last.
     int m_userIndex = 0;
+    // The user box's current index as last handled; -1 right after a change of it opened the
+    // accounts dialog, so that the pick which made that change does not open it again.
+    int m_userBoxIndex = -1;
     // The accounts dialog is open; a change of the user box meanwhile opens no second one.
     bool m_editingAccounts = false;
     int m_forcedDestination = 0;
+    // Whether the chosen account has a password, so that its workouts can be uploaded.
+    bool m_chosenHasPassword = true;
     bool m_busy = false;
     // A save keeps the control rows disabled until its run ends.
     bool m_saving = false;

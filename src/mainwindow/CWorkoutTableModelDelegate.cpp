@@ -7,6 +7,8 @@
 
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QKeyEvent>
+#include <QLocale>
 #include <QPainter>
 #include <QPlainTextEdit>
 
@@ -16,6 +18,20 @@ constexpr int DaysAhead = 730;
 // The date editor remembers the value it was opened with, so that leaving it untouched writes
 // nothing back (its range and precision would otherwise change old or exact times).
 const char OpenedWith[] = "openedWith";
+
+// The locale's short date with a four-digit year, and its short time with seconds: a
+// workout's time is exact to the second.
+QString dateTimeEditFormat()
+{
+    const QLocale locale;
+    QString date = locale.dateFormat(QLocale::ShortFormat);
+    if (!date.contains(QLatin1String("yyyy")))
+        date.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    QString time = locale.timeFormat(QLocale::ShortFormat);
+    if (!time.contains(QLatin1Char('s')))
+        time.replace(QLatin1String("mm"), QLatin1String("mm:ss"));
+    return date + QLatin1Char(' ') + time;
+}
 
 // The date-time in a time spec the editor keeps: UTC or local time.
 QDateTime forEditor(const QDateTime &time)
@@ -139,6 +155,7 @@ QWidget *CWorkoutTableModelDelegate::createEditor(QWidget *parent,
     }
     case CWorkoutTableModel::ColumnTime: {
         auto *edit = new QDateTimeEdit(parent);
+        edit->setDisplayFormat(dateTimeEditFormat());
         const QDate today = QDate::currentDate();
         edit->setDateRange(today.addDays(-DaysBack), today.addDays(DaysAhead));
         return edit;
@@ -212,4 +229,20 @@ void CWorkoutTableModelDelegate::commitAndCloseEditor(const QString &)
 {
     if (auto *editor = qobject_cast<QWidget *>(sender()))
         emit commitData(editor);
+}
+
+bool CWorkoutTableModelDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    // Enter ends a comment edit, as in every other cell; Shift+Enter still breaks the line.
+    auto *comment = qobject_cast<QPlainTextEdit *>(object);
+    if (comment && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !(key->modifiers() & Qt::ShiftModifier)) {
+            emit commitData(comment);
+            emit closeEditor(comment, QAbstractItemDelegate::NoHint);
+            return true;
+        }
+    }
+    return QItemDelegate::eventFilter(object, event);
 }

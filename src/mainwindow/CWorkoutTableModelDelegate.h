@@ -29,6 +29,9 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override;
 
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
+
 public slots:
     // Hands a list editor's choice to the model as soon as it is made.
     void commitAndCloseEditor(const QString &text);

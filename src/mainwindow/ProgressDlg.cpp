@@ -2,6 +2,8 @@
 #include "ProgressDlg.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPushButton>
 
 #include <cmath>
 
@@ -43,4 +45,13 @@ bool ProgressDlg::isCancelled(QObject *context)
 {
     auto *dialog = qobject_cast<ProgressDlg *>(context);
     return dialog && dialog->wasCanceled();
+}
+
+void ProgressDlg::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && !findChild<QPushButton *>()) {
+        event->accept();
+        return;
+    }
+    QProgressDialog::keyPressEvent(event);
 }

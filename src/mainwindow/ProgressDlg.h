@@ -18,4 +18,9 @@ public:
     static void reportProgress(QObject *context, const QString &message, const double &percent);
     // The cancel callback handed to plug-ins: true once the dialog's cancel button was pressed.
     static bool isCancelled(QObject *context);
+
+protected:
+    // Escape cancels like the Cancel button; without that button (an operation that cannot be
+    // stopped) it does nothing, since closing the dialog would not stop the device.
+    void keyPressEvent(QKeyEvent *event) override;
 };

@@ -19,6 +19,8 @@ public:
     // "Finished saving %1 of %2 queued workouts.", followed by a pointer to the details and
     // padding that widens the box when there were errors. A run that found no queued files
     // reports only when it collected errors (a workout it could not file, say), so that no
-    // failure goes unseen.
-    static UploadReport forRun(int saved, int total, const QStringList &errors);
+    // failure goes unseen. waitingAccounts are accounts without a password whose workouts
+    // wait in the queue: the text names them and says what to do; they are no error.
+    static UploadReport forRun(int saved, int total, const QStringList &errors,
+                               const QStringList &waitingAccounts = {});
 };

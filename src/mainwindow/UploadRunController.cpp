@@ -28,7 +28,8 @@ UploadRunController::~UploadRunController()
     }
 }
 
-void UploadRunController::start(const QList<QueueEntry *> &entries, const QString &serviceHost)
+void UploadRunController::start(const QList<QueueEntry *> &entries, const QString &serviceHost,
+                                const QString &onlyAccount)
 {
     Q_ASSERT(!isRunning());
     QList<CLogbridgeWorkout *> workouts;
@@ -40,6 +41,7 @@ void UploadRunController::start(const QList<QueueEntry *> &entries, const QStrin
     CQueueUploadWorker::Settings settings;
     settings.dataFolder = m_dataFolder;
     settings.serviceHost = serviceHost;
+    settings.onlyAccount = onlyAccount;
     m_errors.clear();
     m_worker = new CQueueUploadWorker(workouts, settings, this);
     connect(m_worker, &CQueueUploadWorker::onUploading, this, &UploadRunController::onUploading);
@@ -96,9 +98,17 @@ void UploadRunController::onUploadingFinished(const QString &, int uploaded, int
 
 void UploadRunController::finish(int uploaded, int total)
 {
+    QStringList waitingAccounts;
     if (m_worker) {
         // The finish signal comes just before the thread ends.
         m_worker->wait();
+        const QStringList withoutPassword = m_worker->accountsWithoutPassword();
+        for (const QString &account : withoutPassword) {
+            if (!m_toldWithoutPassword.contains(account)) {
+                m_toldWithoutPassword.insert(account);
+                waitingAccounts.append(account);
+            }
+        }
         const QList<CLogbridgeWorkout *> unfiled = m_worker->takeUnfiledWorkouts();
         delete m_worker;
         m_worker = nullptr;
@@ -107,7 +117,8 @@ void UploadRunController::finish(int uploaded, int total)
     m_savedRowUsers.clear();
     m_dialog->hide();
 
-    const UploadReport report = UploadReport::forRun(uploaded, total, m_errors);
+    emit ended();
+    const UploadReport report = UploadReport::forRun(uploaded, total, m_errors, waitingAccounts);
     m_errors.clear();
     if (report.show) {
         QMessageBox box(report.details.isEmpty() ? QMessageBox::Information : QMessageBox::Warning,

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -28,15 +29,18 @@ public:
 
     bool isRunning() const { return m_worker != nullptr; }
     // Starts a run that files the entries' workouts (the entries are freed here, their workouts
-    // are the run's) and then uploads every queued file through serviceHost. No other run may
-    // be going on.
-    void start(const QList<QueueEntry *> &entries, const QString &serviceHost);
+    // are the run's) and then uploads every queued file through serviceHost, or only those of
+    // onlyAccount when it is not empty. No other run may be going on.
+    void start(const QList<QueueEntry *> &entries, const QString &serviceHost,
+               const QString &onlyAccount = QString());
     // While held, the end of a run is reported only once the hold is released: a box has no
     // place inside a running device operation.
     void hold();
     void release();
 
 signals:
+    // A run ended; its report comes next.
+    void ended();
     // A run ended and its report was shown.
     void finished();
 
@@ -58,6 +62,8 @@ private:
     CUploadProgressDialog *m_dialog;
     CQueueUploadWorker *m_worker = nullptr;
     QStringList m_errors;
+    // Accounts without a password already named in a report: each is named once.
+    QSet<QString> m_toldWithoutPassword;
     // The accounts of the rows a save handed to the running worker.
     QHash<const CLogbridgeWorkout *, QString> m_savedRowUsers;
     bool m_held = false;

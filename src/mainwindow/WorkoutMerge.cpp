@@ -5,14 +5,29 @@
 #include "QueueEntry.h"
 #include "SdxWorkoutMerge.h"
 
-QList<const CSdxWorkout *> WorkoutMerge::checkedDocuments(const QList<QueueEntry *> &entries)
+namespace {
+const CSdxWorkout *documentOf(const QueueEntry &entry)
+{
+    const auto *sdx = dynamic_cast<const CLogbridgeSdxWorkout *>(entry.workout.get());
+    return sdx ? sdx->workout() : nullptr;
+}
+} // namespace
+
+QList<QueueEntry *> WorkoutMerge::checkedParts(const QList<QueueEntry *> &entries)
+{
+    QList<QueueEntry *> parts;
+    for (QueueEntry *entry : entries) {
+        if (entry->selected && documentOf(*entry))
+            parts.append(entry);
+    }
+    return parts;
+}
+
+QList<const CSdxWorkout *> WorkoutMerge::documents(const QList<QueueEntry *> &parts)
 {
     QList<const CSdxWorkout *> documents;
-    for (const QueueEntry *entry : entries) {
-        const auto *sdx = dynamic_cast<const CLogbridgeSdxWorkout *>(entry->workout.get());
-        if (entry->selected && sdx && sdx->workout())
-            documents.append(sdx->workout());
-    }
+    for (const QueueEntry *entry : parts)
+        documents.append(documentOf(*entry));
     return documents;
 }
 

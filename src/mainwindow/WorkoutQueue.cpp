@@ -39,8 +39,11 @@ void WorkoutQueue::prepare(CLogbridgeWorkout &workout, const QString &user, Orig
     workout.setSaveDestination(m_defaultDestination);
     const QString device = workout.device();
     const bool named = origin == Origin::Download ? !device.isNull() : !device.isEmpty();
-    if (named)
-        workout.setComment(device + QLatin1Char(' ') + workout.comment());
+    // A file saved from the queue already carries the name: adding it again on every import
+    // would make the comment grow.
+    const QString prefix = device + QLatin1Char(' ');
+    if (named && !workout.comment().startsWith(prefix))
+        workout.setComment(prefix + workout.comment());
 }
 
 void WorkoutQueue::adopt(const QList<CLogbridgeWorkout *> &workouts, const QString &user,
@@ -68,6 +71,16 @@ void WorkoutQueue::setAllChecked(bool checked)
 {
     for (QueueEntry *entry : qAsConst(m_entries))
         entry->selected = checked;
+    m_model->checksChanged();
+    emit changed();
+}
+
+void WorkoutQueue::setChecked(const QList<QueueEntry *> &entries, bool checked)
+{
+    for (QueueEntry *entry : entries) {
+        if (m_entries.contains(entry))
+            entry->selected = checked;
+    }
     m_model->checksChanged();
     emit changed();
 }

@@ -22,7 +22,7 @@ class WorkoutQueue : public QObject
 public:
     // Where new workouts come from. A download puts the device name in front of the comment
     // whenever the plug-in named one, even an empty one; an imported file only when the name
-    // is not empty.
+    // is not empty. A comment that already begins with the name and a blank keeps it once.
     enum class Origin { Download, File };
 
     explicit WorkoutQueue(QObject *parent = nullptr);
@@ -45,6 +45,8 @@ public:
     // Appends entries as they are; the queue owns them from here.
     void append(const QList<QueueEntry *> &entries);
     void setAllChecked(bool checked);
+    // Sets the check boxes of these entries of the queue.
+    void setChecked(const QList<QueueEntry *> &entries, bool checked);
     // Frees the checked entries with their workouts.
     void removeChecked();
     // Takes the checked entries out, the last row first; the caller owns them.

@@ -9,6 +9,8 @@ const QString ConfirmFileUploadKey = QStringLiteral("ConfirmFileUpload");
 const QString UseSslKey = QStringLiteral("network/usessl");
 const QString HostKey = QStringLiteral("network/host");
 const QString IgnoredUpdateVersionKey = QStringLiteral("IgnoredUpdateVersion");
+const QString WindowGeometryKey = QStringLiteral("window/geometry");
+const QString UpdateAddressKey = QStringLiteral("update/url");
 
 // The save destination that an unset "SaveTo" stands for: the web service.
 constexpr int WebDestination = 1;
@@ -81,4 +83,26 @@ QString ProgramSettings::ignoredUpdateVersion()
 void ProgramSettings::setIgnoredUpdateVersion(const QString &version)
 {
     store(IgnoredUpdateVersionKey, version);
+}
+
+QByteArray ProgramSettings::windowGeometry()
+{
+    return QSettings().value(WindowGeometryKey).toByteArray();
+}
+
+void ProgramSettings::setWindowGeometry(const QByteArray &geometry)
+{
+    store(WindowGeometryKey, geometry);
+}
+
+void ProgramSettings::removeIgnoredUpdateVersion()
+{
+    QSettings settings;
+    settings.remove(IgnoredUpdateVersionKey);
+    settings.sync();
+}
+
+QString ProgramSettings::updateAddress()
+{
+    return QSettings().value(UpdateAddressKey).toString().trimmed();
 }

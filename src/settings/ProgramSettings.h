@@ -2,6 +2,7 @@
 // the value an unset key reads as. Plug-ins keep their keys ("device/<plug-in>/...") themselves.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class ProgramSettings
@@ -31,4 +32,14 @@ public:
     // "IgnoredUpdateVersion": the published version the user chose to skip; empty when unset.
     static QString ignoredUpdateVersion();
     static void setIgnoredUpdateVersion(const QString &version);
+    static void removeIgnoredUpdateVersion();
+
+    // "update/url": an address of the version document that replaces the branding's; empty
+    // when unset.
+    static QString updateAddress();
+
+    // "window/geometry": the main window's size and place when it was last closed, as
+    // QWidget::saveGeometry() gives it; empty when unset.
+    static QByteArray windowGeometry();
+    static void setWindowGeometry(const QByteArray &geometry);
 };

@@ -3,6 +3,7 @@
 
 #include "AxoHandOff.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,10 +13,65 @@
 
 Q_LOGGING_CATEGORY(lcAxoDelivery, "logbridge.axo.delivery", QtInfoMsg)
 
-QStringList AxoDelivery::copyToTemporaryFolder(const QStringList &paths)
+namespace {
+
+constexpr int CancelCheckMs = 100;
+
+// The waits of one hand-off: all within one deadline, each ended early by a cancel.
+class HandOffClock
+{
+public:
+    HandOffClock(int totalMs, const AxoDelivery::CancelCheck &cancelled)
+        : m_deadline(totalMs)
+        , m_cancelled(cancelled)
+    {
+    }
+
+    bool isCancelled() const { return m_cancelled && m_cancelled(); }
+    bool isOver() const { return isCancelled() || m_deadline.hasExpired(); }
+    int remainingMs() const { return int(qMax<qint64>(0, m_deadline.remainingTime())); }
+
+    // Sleeps ms, or less when the deadline comes first; false when the time is up or the
+    // hand-off was cancelled.
+    bool pause(int ms) const
+    {
+        QDeadlineTimer until(qMin(ms, remainingMs()));
+        while (!until.hasExpired()) {
+            if (isCancelled())
+                return false;
+            QThread::msleep(quint64(qBound<qint64>(1, until.remainingTime(), CancelCheckMs)));
+        }
+        return !isOver();
+    }
+
+private:
+    QDeadlineTimer m_deadline;
+    const AxoDelivery::CancelCheck &m_cancelled;
+};
+
+} // namespace
+
+QString AxoDelivery::copyFolder()
+{
+    const QString runtime = AxoHandOff::runtimeFolder();
+    if (runtime.isEmpty())
+        return QString();
+    const QString folder = QDir(runtime).filePath(QStringLiteral("logbridge-axo"));
+    if (!QDir().mkpath(folder) ||
+        !QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return QString();
+    return folder;
+}
+
+QStringList AxoDelivery::copyToHandOffFolder(const QStringList &paths)
 {
     QStringList copies;
-    const QDir temporary(QDir::tempPath());
+    const QString folder = copyFolder();
+    if (folder.isEmpty()) {
+        qCWarning(lcAxoDelivery) << "No private runtime folder for the copies handed to AXO";
+        return copies;
+    }
+    const QDir temporary(folder);
     for (const QString &path : paths) {
         const QFileInfo source(path);
         if (source.suffix().compare(QLatin1String("axo"), Qt::CaseInsensitive) == 0)
@@ -32,39 +88,53 @@ QStringList AxoDelivery::copyToTemporaryFolder(const QStringList &paths)
     return copies;
 }
 
-bool AxoDelivery::handOffToAxo(const QStringList &paths, int edition) const
+bool AxoDelivery::handOffToAxo(const QStringList &paths, int edition,
+                               const CancelCheck &cancelled) const
 {
-    const AxoHandOff link(edition);
-    const QString executable = link.executablePath();
+    const AxoHandOff application(edition);
+    const QString executable = application.executablePath();
     if (executable.isEmpty() || paths.isEmpty())
         return false;
-    const QStringList copies = copyToTemporaryFolder(paths);
+    const QStringList copies = copyToHandOffFolder(paths);
     if (copies.isEmpty())
         return false;
     const QString joined = copies.join(QLatin1Char('|'));
 
-    bool found = link.findWindow();
+    const HandOffClock clock(m_timing.totalWaitMs, cancelled);
+    if (clock.isCancelled())
+        return false;
+    // Each probe waits no longer than the hand-off has left.
+    const auto link = [&] {
+        return AxoHandOff(edition, qBound(1, clock.remainingMs(), m_timing.probeTimeoutMs));
+    };
+
+    bool found = link().findWindow();
     if (!QProcess::startDetached(executable, {QStringLiteral("-Logbridge")}))
         qCDebug(lcAxoDelivery) << "Cannot start" << executable;
     if (!found) {
-        QThread::msleep(m_timing.startWaitMs);
-        for (int attempt = 0; attempt < m_timing.findTries && !found; ++attempt) {
-            found = link.findWindow();
+        bool waiting = clock.pause(m_timing.startWaitMs);
+        for (int attempt = 0; waiting && attempt < m_timing.findTries && !found; ++attempt) {
+            found = link().findWindow();
             if (!found)
-                QThread::msleep(m_timing.findIntervalMs);
+                waiting = clock.pause(m_timing.findIntervalMs);
         }
         if (!found) {
-            qCDebug(lcAxoDelivery) << "No AXO window" << link.serverName() << "appeared";
+            qCDebug(lcAxoDelivery) << "No AXO window" << application.serverName() << "appeared";
             return false;
         }
     }
 
-    bool ready = link.isReady();
+    bool ready = !clock.isOver() && link().isReady();
     for (int attempt = 0; attempt < m_timing.readyTries && !ready; ++attempt) {
-        QThread::msleep(m_timing.readyIntervalMs);
-        ready = link.isReady();
+        if (!clock.pause(m_timing.readyIntervalMs))
+            break;
+        ready = link().isReady();
+    }
+    if (clock.isCancelled()) {
+        qCDebug(lcAxoDelivery) << "The hand-off to AXO was cancelled";
+        return false;
     }
     if (!ready)
         qCDebug(lcAxoDelivery) << "The AXO application did not report ready; sending anyway";
-    return link.send(joined.toLocal8Bit());
+    return AxoHandOff(edition, m_timing.probeTimeoutMs).send(joined.toLocal8Bit());
 }

@@ -3,6 +3,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 // How long the hand-off waits for the AXO application to appear and to become ready.
 struct AxoDeliveryTiming
 {
@@ -11,6 +13,10 @@ struct AxoDeliveryTiming
     int findIntervalMs = 500;
     int readyTries = 100;
     int readyIntervalMs = 3000;
+    // What every wait and probe of one hand-off may take together: five minutes.
+    int totalWaitMs = 5 * 60 * 1000;
+    // How long one probe of the application's socket may take.
+    int probeTimeoutMs = 2000;
 };
 
 class AxoDelivery
@@ -23,14 +29,21 @@ public:
     {
     }
 
-    // edition 2 = AXO 3, edition 3 = AXO 4. Copies each file whose suffix is not "axo" into the
-    // temporary folder, starts the application with "-Logbridge", waits for its window and its
-    // readiness, and sends it the copies' paths joined with "|". Blocks for as long as the
-    // waits take, so it belongs in a worker thread. False when nothing was sent.
-    bool handOffToAxo(const QStringList &paths, int edition) const;
+    using CancelCheck = std::function<bool()>;
 
-    // The copies made for the application: native paths in the temporary folder.
-    static QStringList copyToTemporaryFolder(const QStringList &paths);
+    // edition 2 = AXO 3, edition 3 = AXO 4. Copies each file whose suffix is not "axo" into the
+    // copy folder, starts the application with "-Logbridge", waits for its window and its
+    // readiness, and sends it the copies' paths joined with "|". Blocks for as long as the
+    // waits take (at most the timing's total), so it belongs in a worker thread; cancelled,
+    // when given, is asked between probes and ends the hand-off. False when nothing was sent.
+    bool handOffToAxo(const QStringList &paths, int edition,
+                      const CancelCheck &cancelled = {}) const;
+
+    // The folder of the copies: "logbridge-axo" in the user's runtime folder, made readable by
+    // the user alone; empty when it cannot be made.
+    static QString copyFolder();
+    // The copies made for the application: native paths in the copy folder.
+    static QStringList copyToHandOffFolder(const QStringList &paths);
 
 private:
     Timing m_timing;

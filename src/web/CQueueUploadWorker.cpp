@@ -1,63 +1,25 @@
 // The background run that files the workouts being saved and uploads the queued ones.
 #include "CQueueUploadWorker.h"
-#include "ProgramIdentity.h"
 
 #include "AccountDirectory.h"
 #include "CLogbridgeWorkout.h"
+#include "Gzip.h"
+#include "ProgramIdentity.h"
 #include "QueueFolders.h"
 #include "SafeFolderName.h"
 #include "SaveDestination.h"
+#include "SavedFileSlot.h"
 #include "VlWebService.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QtEndian>
-
-#include <zlib.h>
 
 #include <cmath>
-#include <limits>
 
 Q_LOGGING_CATEGORY(lcUpload, "logbridge.upload", QtInfoMsg)
-
-namespace {
-
-// The fixed gzip header: magic, deflate, no flags, no time, best compression, system 0B.
-const char GzipHeader[] = {'\x1f', '\x8b', '\x08', '\x00', '\x00',
-                           '\x00', '\x00', '\x00', '\x02', '\x0b'};
-
-// Raw deflate data of bytes at level 9, as a zlib stream carries it between its 2-byte
-// header and its Adler-32 trailer; appended to out.
-bool deflateRaw(const QByteArray &bytes, QByteArray &out)
-{
-    z_stream stream{};
-    if (deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return false;
-    const int start = out.size();
-    out.resize(start + int(deflateBound(&stream, uLong(bytes.size()))));
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
-    stream.avail_in = uInt(bytes.size());
-    stream.next_out = reinterpret_cast<Bytef *>(out.data() + start);
-    stream.avail_out = uInt(out.size() - start);
-    const int result = deflate(&stream, Z_FINISH);
-    const uLong produced = stream.total_out;
-    deflateEnd(&stream);
-    if (result != Z_STREAM_END)
-        return false;
-    out.resize(start + int(produced));
-    return true;
-}
-
-void appendLittleEndian32(QByteArray &out, quint32 value)
-{
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
-}
-
-} // namespace
 
 CQueueUploadWorker::CQueueUploadWorker(const QList<CLogbridgeWorkout *> &workouts,
                                        const Settings &settings, QObject *parent)
@@ -88,22 +50,15 @@ QString CQueueUploadWorker::packFile(const QString &path, QByteArray &data)
 {
     data.clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
         return QString();
-    const QByteArray bytes = file.readAll();
-    // deflate() takes its input length as a 32-bit count.
-    if (bytes.isEmpty() || file.error() != QFileDevice::NoError ||
-        quint64(bytes.size()) > std::numeric_limits<uInt>::max())
-        return QString();
-
-    QByteArray packed(GzipHeader, sizeof(GzipHeader));
-    if (!deflateRaw(bytes, packed))
-        return QString();
-    const uLong crc = crc32(crc32(0L, Z_NULL, 0),
-                            reinterpret_cast<const Bytef *>(bytes.constData()), uInt(bytes.size()));
-    appendLittleEndian32(packed, quint32(crc));
-    appendLittleEndian32(packed, quint32(quint64(bytes.size()) & 0xffffffffu));
-    data = packed;
+    QBuffer packed(&data);
+    packed.open(QIODevice::WriteOnly);
+    QString error;
+    if (!Gzip::deflate(file, packed, &error)) {
+        qCWarning(lcUpload) << "Cannot pack" << path << ":" << error;
+        data.clear();
+    }
     return QString();
 }
 
@@ -118,9 +73,13 @@ void CQueueUploadWorker::run()
 {
     m_cancelled.store(false);
     m_filingErrors.clear();
+    m_accountsWithoutPassword.clear();
     m_total = 0;
     m_uploaded = 0;
 
+    // The dialog (and its Cancel) is up before the filing, whose AXO hand-off may wait long.
+    if (!m_workouts.isEmpty())
+        emit onUploading(tr("Saving workouts..."));
     fileWorkouts();
 
     if (QueueFolders::hasQueuedFiles(m_settings.dataFolder)) {
@@ -160,9 +119,10 @@ bool CQueueUploadWorker::fileWorkout(CLogbridgeWorkout *workout, QStringList &ax
     const QString base = destination == SaveDestination::Web ? QueueFolders::queuedName()
                                                              : QueueFolders::savedName();
     const QString athlete = workout->getAthleteName();
-    const QDir folder(QDir(m_settings.dataFolder)
-                          .filePath(base + QLatin1Char('/') + SafeFolderName::forName(athlete)));
-    if (!folder.exists() && !folder.mkpath(QStringLiteral("."))) {
+    const QString accountFolder = SafeFolderName::forName(athlete);
+    const QDir folder(
+        QDir(m_settings.dataFolder).filePath(base + QLatin1Char('/') + accountFolder));
+    if (!QueueFolders::makeFolder(m_settings.dataFolder, base, accountFolder)) {
         m_filingErrors.append(tr("Error saving workout of %1: cannot create %2")
                                   .arg(athlete, QDir::toNativeSeparators(folder.absolutePath())));
         return false;
@@ -192,7 +152,10 @@ QList<CLogbridgeWorkout *> CQueueUploadWorker::takeUnfiledWorkouts()
 
 void CQueueUploadWorker::handOffToAxo(const QStringList &paths, int edition)
 {
-    AxoDelivery(m_settings.axoTiming).handOffToAxo(paths, edition);
+    emit onUploadingProgress(tr("Handing %n workout(s) to AXO...", nullptr, paths.size()), 0, 0);
+    AxoDelivery(m_settings.axoTiming).handOffToAxo(paths, edition, [this] {
+        return isCancelled();
+    });
 }
 
 void CQueueUploadWorker::uploadQueue()
@@ -201,16 +164,34 @@ void CQueueUploadWorker::uploadQueue()
     for (const QString &error : std::as_const(m_filingErrors))
         emit onUploadError(error);
 
-    const QDir queued(QDir(m_settings.dataFolder).filePath(QueueFolders::queuedName()));
+    const QDir data(m_settings.dataFolder);
+    QList<AccountDirectory::Account> accounts;
+    {
+        const AccountDirectory directory(data.filePath(QStringLiteral("application.dat")));
+        directory.readAccounts(accounts);
+    }
+    const QDir queued(data.filePath(QueueFolders::queuedName()));
     const QFileInfoList folders =
         queued.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &folder : folders) {
         if (isCancelled())
             break;
+        if (!m_settings.onlyAccount.isEmpty() &&
+            folder.fileName() != SafeFolderName::forName(m_settings.onlyAccount))
+            continue;
         const QStringList files = QueueFolders::workoutFiles(folder.absoluteFilePath());
+        if (files.isEmpty())
+            continue;
+        // An account without a password cannot log in: its files wait, untried and uncounted,
+        // until the user gives it one.
+        const AccountDirectory::Account *account =
+            AccountDirectory::accountForFolder(accounts, folder.fileName());
+        if (account && account->password.isEmpty()) {
+            m_accountsWithoutPassword.append(account->userName);
+            continue;
+        }
         m_total += files.size();
-        if (!files.isEmpty())
-            uploadForUser(folder.fileName(), files);
+        uploadForUser(folder.fileName(), files);
     }
 }
 
@@ -220,33 +201,56 @@ bool CQueueUploadWorker::uploadForUser(const QString &folderName, const QStringL
     service.setAnswerTimeout(m_settings.answerTimeoutMs);
 
     const QDir data(m_settings.dataFolder);
-    if (!data.mkpath(QueueFolders::savedName() + QLatin1Char('/') + folderName))
+    if (!QueueFolders::makeFolder(m_settings.dataFolder, QueueFolders::savedName(), folderName)) {
+        emit onUploadError(
+            tr("Error: the workouts of %1 stay queued: the folder %2 for uploaded workouts "
+               "cannot be created.")
+                .arg(folderName, QDir::toNativeSeparators(data.filePath(
+                                     QueueFolders::savedName() + QLatin1Char('/') + folderName))));
         return false;
+    }
 
     QList<AccountDirectory::Account> accounts;
     {
         const AccountDirectory directory(data.filePath(QStringLiteral("application.dat")));
         if (!directory.readAccounts(accounts)) {
-            emit onUploadError(tr("Error: cannot read the accounts"));
+            emit onUploadError(tr("Error: the workouts of %1 stay queued: the accounts cannot be "
+                                  "read from the application database.")
+                                   .arg(folderName));
             return false;
         }
     }
     const AccountDirectory::Account *account =
         AccountDirectory::accountForFolder(accounts, folderName);
     if (!account) {
-        emit onUploadError(tr("Error: unknown username <%1>").arg(folderName));
+        emit onUploadError(tr("Error: unknown username <%1>: the workouts in this queued folder "
+                              "belong to no account. Add the account under Edit Login Accounts "
+                              "to upload them.")
+                               .arg(folderName));
         return false;
     }
     const QString userName = account->userName;
     const QString password = account->password;
     if (password.isEmpty()) {
-        emit onUploadError(tr("Error: invalid username or password <%1>").arg(userName));
+        emit onUploadError(tr("Error: invalid username or password <%1>: the account has no "
+                              "password. Add its password under Edit Login Accounts to upload "
+                              "its workouts.")
+                               .arg(userName));
         return false;
     }
 
     emit onUploadingProgress(tr("Logging in %1").arg(folderName), 0, 0);
     if (service.AuthenticateAccount(userName, password).isEmpty()) {
-        emit onUploadError(tr("Error: %1").arg(service.lastError()));
+        const QString reason = service.lastErrorDescription();
+        if (reason.isEmpty())
+            emit onUploadError(tr("Error: cannot log in as %1: the web service did not accept "
+                                  "the user name or password. Correct the password under Edit "
+                                  "Login Accounts; the workouts stay queued.")
+                                   .arg(userName));
+        else
+            emit onUploadError(tr("Error: cannot log in as %1: %2. The workouts stay queued and "
+                                  "are sent next time.")
+                                   .arg(userName, reason));
         return false;
     }
 
@@ -267,12 +271,24 @@ bool CQueueUploadWorker::uploadForUser(const QString &folderName, const QStringL
             ++m_uploaded;
             moveToSaved(path);
             break;
-        case 1:
-            emit onUploadError(tr("Error uploading workout: %1 %2").arg(path, service.lastError()));
+        case 1: {
+            const QString reason = service.lastErrorDescription();
+            const QString kept = QDir::toNativeSeparators(
+                data.filePath(QueueFolders::savedName() + QLatin1Char('/') + folderName));
+            emit onUploadError(
+                (reason.isEmpty() ? tr("Error uploading workout: the web service rejected %1; it "
+                                       "was not uploaded and is kept in \"%2\".")
+                                        .arg(path, kept)
+                                  : tr("Error uploading workout: the web service rejected %1 (%3); "
+                                       "it was not uploaded and is kept in \"%2\".")
+                                        .arg(path, kept, reason)));
             moveToSaved(path);
             break;
+        }
         default:
-            emit onUploadError(tr("Error uploading workout: %1").arg(service.lastError()));
+            emit onUploadError(tr("Error uploading workout: %1 was not sent: %2. It stays queued "
+                                  "and is sent again next time.")
+                                   .arg(path, service.lastErrorDescription()));
             break;
         }
     }
@@ -286,12 +302,27 @@ bool CQueueUploadWorker::moveToSaved(const QString &path)
         qCWarning(lcUpload) << "Not moving" << path << "which is outside the queued folder";
         return false;
     }
-    QDir().mkpath(QFileInfo(destination).absolutePath());
-    if (QFileInfo::exists(destination))
-        QFile::remove(destination);
-    if (!QFile::rename(path, destination)) {
+    const QString folder = QFileInfo(destination).absolutePath();
+    if (!QueueFolders::makeFolder(m_settings.dataFolder, QueueFolders::savedName(),
+                                  QFileInfo(folder).fileName())) {
+        emit onUploadError(tr("Error: the uploaded workout %1 stays in the queue: the folder %2 "
+                              "cannot be created. It may be sent again next time.")
+                               .arg(path, QDir::toNativeSeparators(folder)));
+        return false;
+    }
+    const SavedFileSlot slot = SavedFileSlot::find(path, destination);
+    if (slot.identicalCopyExists) {
+        // The same bytes are kept already: the queued copy has nothing more to give.
+        if (!QFile::remove(path))
+            qCWarning(lcUpload) << "Cannot remove the uploaded file" << path;
+        return true;
+    }
+    // A file of that name that differs (a Disk save of the same ride, say) is never replaced.
+    if (slot.path.isEmpty() || !QFile::rename(path, slot.path)) {
         // The file stays queued: sent again next run rather than lost.
-        emit onUploadError(tr("Error moving uploaded workout %1 to %2").arg(path, destination));
+        emit onUploadError(tr("Error: the uploaded workout %1 stays in the queue: it cannot be "
+                              "moved into %2. It may be sent again next time.")
+                               .arg(path, QDir::toNativeSeparators(folder)));
         return false;
     }
     return true;

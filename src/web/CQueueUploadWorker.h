@@ -28,6 +28,8 @@ public:
         QString dataFolder;
         // The branding's service host; the setting "network/host" may override it.
         QString serviceHost;
+        // When not empty, the upload pass sends only this account's queued files.
+        QString onlyAccount;
         // How long each call waits for the service before it counts as a transport error.
         int answerTimeoutMs = 2 * 60 * 1000;
         AxoDelivery::Timing axoTiming;
@@ -63,6 +65,10 @@ public:
     // whatever is not taken.
     QList<CLogbridgeWorkout *> takeUnfiledWorkouts();
 
+    // After the run: the accounts whose queued files waited because the account has no
+    // password, by stored name.
+    QStringList accountsWithoutPassword() const { return m_accountsWithoutPassword; }
+
     int uploadedCount() const { return m_uploaded; }
     int totalCount() const { return m_total; }
 
@@ -91,6 +97,7 @@ private:
     QList<CLogbridgeWorkout *> m_workouts;
     Settings m_settings;
     QStringList m_filingErrors;
+    QStringList m_accountsWithoutPassword;
     std::atomic_bool m_cancelled{false};
     int m_total = 0;
     int m_uploaded = 0;

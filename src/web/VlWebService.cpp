@@ -90,6 +90,8 @@ struct VlWebService::Answer
     QString faultString;
     int faultCode = 0;
     QString detail;
+    // The failure in words for the user.
+    QString description;
 };
 
 VlWebService::VlWebService(const QString &brandingHost, QObject *parent)
@@ -131,7 +133,12 @@ QString VlWebService::serviceHost(const QString &brandingHost)
 
 bool VlWebService::useSSL() const
 {
-    return ProgramSettings::useSsl() && QSslSocket::supportsSsl();
+    return ProgramSettings::useSsl();
+}
+
+bool VlWebService::tlsAvailable() const
+{
+    return QSslSocket::supportsSsl();
 }
 
 QUrl VlWebService::endpoint() const
@@ -159,24 +166,60 @@ int VlWebService::faultCodeNumber(const QString &faultCode)
     return 4;
 }
 
+// A network failure said in words, with the network library's own text kept for reference.
+QString VlWebService::networkProblem(int error, const QString &text, const QString &host)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+        return tr("the service at %1 refused the connection").arg(host);
+    case QNetworkReply::RemoteHostClosedError:
+        return tr("the service at %1 closed the connection before it answered").arg(host);
+    case QNetworkReply::HostNotFoundError:
+        return tr("the service's address %1 could not be found; check the network connection")
+            .arg(host);
+    case QNetworkReply::TimeoutError:
+        return tr("the connection to the service at %1 timed out").arg(host);
+    case QNetworkReply::SslHandshakeFailedError:
+        return tr("no secure connection could be made with the service at %1 (%2)").arg(host, text);
+    default:
+        return tr("the connection to the service at %1 failed (%2)").arg(host, text);
+    }
+}
+
 bool VlWebService::canCall()
 {
     if (QThread::currentThread() != thread()) {
         qCWarning(lcWebService) << "A call from a thread that does not own the client";
         m_lastError = tr("The service client was called from another thread");
-        return false;
-    }
-    if (m_busy) {
+    } else if (m_busy) {
         m_lastError = tr("Another call to the service is still running");
-        return false;
+    } else {
+        return true;
     }
-    return true;
+    m_lastDescription = m_lastError;
+    return false;
 }
 
 VlWebService::Answer VlWebService::call(const QString &method, const KDSoapMessage &message,
                                         const KDSoapMessage &redactedForLog)
 {
     Answer answer;
+    const QString host = serviceHost(m_brandingHost);
+    if (useSSL() && !tlsAvailable()) {
+        // Plain HTTP only when the setting asks for it: the password never travels unencrypted
+        // because a library is missing.
+        answer.fault = true;
+        answer.faultCode = ClientFault;
+        answer.faultString =
+            tr("Network transport error: no TLS support could be loaded for HTTPS to %1").arg(host);
+        answer.description =
+            tr("no secure connection to the service is possible because the system's TLS "
+               "support could not be loaded, and the password is never sent unencrypted. "
+               "Install the TLS libraries, or turn off \"Use Secure Sockets (SSL) "
+               "communication to server\" under Edit Login Accounts if the service allows it");
+        qCWarning(lcWebService).noquote() << answer.faultString;
+        return answer;
+    }
     const QString action = soapAction(method);
     m_transport->setEndPoint(endpoint().toString());
     // Our own spelling and value replace the quoted "SoapAction" KDSoap would send.
@@ -214,6 +257,9 @@ VlWebService::Answer VlWebService::call(const QString &method, const KDSoapMessa
                                  .arg(int(QNetworkReply::TimeoutError))
                                  .arg(tr("No answer from the service within %1 seconds")
                                           .arg(m_answerTimeoutMs / 1000.0));
+        answer.description = tr("the service at %1 did not answer within %2 seconds")
+                                 .arg(host)
+                                 .arg(m_answerTimeoutMs / 1000.0);
         qCDebug(lcWebService) << "Message: none," << answer.faultString;
         return answer;
     }
@@ -233,12 +279,18 @@ VlWebService::Answer VlWebService::call(const QString &method, const KDSoapMessa
             answer.faultCode = ClientFault;
             answer.faultString =
                 tr("The service sent an unreadable answer to %1 (%2)").arg(method, text);
+            answer.description =
+                tr("the service at %1 sent an answer that could not be read").arg(host);
         } else if (numeric) {
             answer.faultCode = ClientFault;
             answer.faultString = tr("Network transport error (%1): %2").arg(networkError).arg(text);
+            answer.description = networkProblem(networkError, text, host);
         } else {
             answer.faultCode = faultCodeNumber(code);
             answer.faultString = text;
+            answer.description = text.trimmed().isEmpty()
+                                     ? tr("the service reported a failure without a reason")
+                                     : tr("the service reported a failure: %1").arg(text.trimmed());
         }
     } else if (answer.message.name().isEmpty()) {
         // An empty body or one that is not SOAP (a proxy's page, say) answers nothing: report it
@@ -246,6 +298,7 @@ VlWebService::Answer VlWebService::call(const QString &method, const KDSoapMessa
         answer.fault = true;
         answer.faultCode = ClientFault;
         answer.faultString = tr("The service sent no answer to %1").arg(method);
+        answer.description = tr("the service at %1 sent no answer").arg(host);
     }
     return answer;
 }
@@ -254,6 +307,7 @@ void VlWebService::setFaultError(const Answer &answer)
 {
     m_lastError =
         QStringLiteral("%1 %2 %3").arg(answer.faultString).arg(answer.faultCode).arg(answer.detail);
+    m_lastDescription = answer.description;
 }
 
 QString VlWebService::AuthenticateAccount(const QString &username, const QString &password)
@@ -280,6 +334,7 @@ QString VlWebService::AuthenticateAccount(const QString &username, const QString
         return QString();
     }
     m_lastError.clear();
+    m_lastDescription.clear();
     const KDSoapValueList &children = answer.message.childValues();
     return children.isEmpty() ? QString() : children.first().value().toString();
 }
@@ -313,6 +368,7 @@ int VlWebService::ImportFileForUserV4(const QString &username, const QString &pa
         return -1;
     }
     m_lastError.clear();
+    m_lastDescription.clear();
     const KDSoapValueList &children = answer.message.childValues();
     if (children.isEmpty())
         return 0;

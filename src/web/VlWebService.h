@@ -37,7 +37,12 @@ public:
 
     // "%1 %2 %3" (fault string, fault code number, fault detail) after a fault, else empty.
     QString lastError() const { return m_lastError; }
-    // Whether calls go over HTTPS: "network/usessl" (unset reads as true) and TLS available.
+    // What went wrong in the last call, in words for the user ("the service closed the
+    // connection before it answered"); empty when the last answer carried no fault.
+    QString lastErrorDescription() const { return m_lastDescription; }
+    // Whether calls go over HTTPS: the setting "network/usessl" (unset reads as true). While
+    // the TLS support cannot be loaded such calls are refused with a transport error rather
+    // than sent in plain text.
     bool useSSL() const;
 
     void setAnswerTimeout(int milliseconds) { m_answerTimeoutMs = milliseconds; }
@@ -57,6 +62,10 @@ public:
     // server 3, any other 4.
     static int faultCodeNumber(const QString &faultCode);
 
+protected:
+    // Whether the network library's TLS support is loaded.
+    virtual bool tlsAvailable() const;
+
 private:
     struct Answer;
 
@@ -66,11 +75,14 @@ private:
     Answer call(const QString &method, const KDSoapMessage &message,
                 const KDSoapMessage &redactedForLog);
     void setFaultError(const Answer &answer);
+    // A network failure said in words, with the network library's own text kept for reference.
+    static QString networkProblem(int error, const QString &text, const QString &host);
 
     std::unique_ptr<KDSoapClientInterface> m_transport;
     QString m_brandingHost;
     QString m_namespace;
     QString m_lastError;
+    QString m_lastDescription;
     int m_answerTimeoutMs = DefaultAnswerTimeoutMs;
     bool m_busy = false;
 };

@@ -73,6 +73,7 @@ private slots:
 
     void credsDialogChecksWhatWasTyped_data();
     void credsDialogChecksWhatWasTyped();
+    void credsDialogSaysWhyTheCheckFailed();
 
     void usersDialogShowsOnlyNames();
     void sslBoxWritesSettingAtOnce_data();
@@ -253,6 +254,23 @@ void TestAccountDialogs::credsDialogChecksWhatWasTyped()
     QCOMPARE(m_service->requests().size(), serviceCalls);
     if (serviceCalls > 0)
         QCOMPARE(m_service->requests().first().user, name);
+}
+
+void TestAccountDialogs::credsDialogSaysWhyTheCheckFailed()
+{
+    m_service->setAuthenticateFault(SimWebService::Fault::SoapFault);
+    CUserCredsDlg dialog(nullptr, false);
+    dialog.setAnswerTimeout(10000);
+    dialog.setUsername(QStringLiteral("carol"));
+    dialog.setPassword(QStringLiteral("pw-carol"));
+    ModalAnswerer answerer;
+    answerer.expectBox();
+    dialog.on_buttonBox_accepted();
+    QVERIFY(answerer.waitUntilDone());
+    QCOMPARE(answerer.boxes().value(0).text,
+             QStringLiteral("Username/Password could not be checked: the service reported a "
+                            "failure: Simulated server failure. The account is kept."));
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
 
 void TestAccountDialogs::usersDialogShowsOnlyNames()

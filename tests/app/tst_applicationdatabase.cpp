@@ -125,6 +125,7 @@ private slots:
 
     void newFileHoldsSchemaAndSeedRows();
     void openWithoutFileFails();
+    void fileIsReadableByTheUserAlone();
     void createKeepsExistingDatabase();
     void unusableFileIsMovedAside_data();
     void unusableFileIsMovedAside();
@@ -174,6 +175,29 @@ void TestApplicationDatabase::cleanup()
     QVERIFY2(s_connectionWarnings.isEmpty(), qPrintable(s_connectionWarnings.join(u'\n')));
     QVERIFY(!QSqlDatabase::contains(ApplicationDatabase::connectionName()));
     m_dir.reset();
+}
+
+void TestApplicationDatabase::fileIsReadableByTheUserAlone()
+{
+    // It holds the account passwords.
+    const QString path = m_dir->filePath(QStringLiteral("application.dat"));
+    const auto othersAccess = [&path] {
+        return QFile::permissions(path) & 0x0077;
+    };
+    {
+        ApplicationDatabase adb;
+        QVERIFY(adb.createDatabase(m_dir->path()));
+        QVERIFY(adb.setUser(QStringLiteral("ann"), QStringLiteral("secret")));
+        QCOMPARE(othersAccess(), QFile::Permissions());
+        QVERIFY(QFile::permissions(path) & QFile::WriteUser);
+    }
+    // A file an earlier build left readable by everyone is made private when opened.
+    QVERIFY(QFile::setPermissions(path, QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup |
+                                            QFile::ReadOther));
+    ApplicationDatabase adb;
+    QVERIFY(adb.openDatabase(m_dir->path()));
+    QCOMPARE(othersAccess(), QFile::Permissions());
+    QCOMPARE(adb.userPassword(QStringLiteral("ann")), QStringLiteral("secret"));
 }
 
 void TestApplicationDatabase::newFileHoldsSchemaAndSeedRows()
@@ -310,7 +334,8 @@ void TestApplicationDatabase::unusableFileIsMovedAside()
     QVERIFY(adb.createDatabase(m_dir->path()));
     const QString aside = adb.movedAsidePath();
     QCOMPARE(QFileInfo(aside).absolutePath(), QFileInfo(path).absolutePath());
-    QVERIFY2(QRegularExpression(QStringLiteral("^application\\.dat\\.broken-\\d{8}-\\d{6}$"))
+    // ASCII digits whatever the locale (a second run of this test uses an Arabic one).
+    QVERIFY2(QRegularExpression(QStringLiteral("^application\\.dat\\.broken-[0-9]{8}-[0-9]{6}$"))
                  .match(QFileInfo(aside).fileName())
                  .hasMatch(),
              qPrintable(aside));

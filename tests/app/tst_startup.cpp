@@ -42,6 +42,8 @@ private slots:
     void translationByLocale();
     void messagesReachTheFirstInstance();
     void secondStartHandsOverAndExits();
+    void noLockFileIsNoOtherInstance_data();
+    void noLockFileIsNoOtherInstance();
 
 private:
     QProcessEnvironment environmentWithHome(const QString &home) const;
@@ -177,7 +179,11 @@ void TestStartup::secondStartHandsOverAndExits()
     qputenv("HOME", ownHome);
 
     QProcess first;
-    first.setProcessEnvironment(environmentWithHome(home.path()));
+    QProcessEnvironment firstEnvironment = environmentWithHome(home.path());
+    // The first instance logs each message it receives.
+    firstEnvironment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                            QStringLiteral("logbridge.instance.debug=true"));
+    first.setProcessEnvironment(firstEnvironment);
     first.start(program(), QStringList());
     QVERIFY(first.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lock), 15000);
@@ -189,12 +195,52 @@ void TestStartup::secondStartHandsOverAndExits()
     QCOMPARE(second.exitCode(), 0);
     QVERIFY(second.readAllStandardOutput().isEmpty());
     QCOMPARE(first.state(), QProcess::Running);
+    // The second start's arguments reached the first instance, joined with "|".
+    QByteArray firstLog;
+    QTRY_VERIFY_WITH_TIMEOUT((firstLog += first.readAllStandardError())
+                                 .contains(QFile::encodeName(program()) + "|-AXO4|--help"),
+                             10000);
 
     first.terminate();
     QVERIFY(first.waitForFinished(10000));
     // A terminated instance leaves its lock and socket behind; later starts would clean them.
     QFile::remove(lock);
     QLocalServer::removeServer(key);
+}
+
+void TestStartup::noLockFileIsNoOtherInstance_data()
+{
+    QTest::addColumn<QString>("temporary");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("missing folder")
+        << QStringLiteral("missing/folder") << QStringLiteral("there is no temporary folder");
+    QTest::newRow("a file, no folder")
+        << QStringLiteral("plain-file")
+        << QStringLiteral("cannot create the lock file .*plain-file");
+}
+
+void TestStartup::noLockFileIsNoOtherInstance()
+{
+    QFETCH(QString, temporary);
+    QFETCH(QString, warning);
+    // No temporary folder to hold the lock: nobody else can hold it either, so this start goes
+    // on (and says why the hand-off is off) instead of handing over to nobody.
+    QFile plain(m_home.filePath(QStringLiteral("plain-file")));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QByteArray ownTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(m_home.filePath(temporary)));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Single-instance "
+                                                                         "hand-off is off: ") +
+                                                          warning));
+    SingleInstance instance(QStringLiteral("logbridge-test-nolock"));
+    const bool running = instance.isRunning();
+    if (ownTemporary.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", ownTemporary);
+    QVERIFY(!running);
+    QVERIFY(!QFile::exists(QStringLiteral("logbridge-test-nolock.lock")));
 }
 
 QTEST_MAIN(TestStartup)

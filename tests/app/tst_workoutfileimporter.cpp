@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <unistd.h>
 
 namespace {
@@ -255,6 +257,15 @@ void TestWorkoutFileImporter::refusesWhatCannotBeRead()
     WorkoutFileImporter::Result result = importer.importFile(folder);
     QVERIFY(!result.imported);
     QCOMPARE(result.error, QStringLiteral("is a folder"));
+
+    // Opening a named pipe would wait for a writer for ever.
+    for (const QString &name : {QStringLiteral("pipe.sdx"), QStringLiteral("pipe.sdx.gz")}) {
+        const QString pipe = path(name);
+        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        result = importer.importFile(pipe);
+        QVERIFY(!result.imported);
+        QCOMPARE(result.error, QStringLiteral("is not a regular file"));
+    }
 
     if (geteuid() == 0)
         QSKIP("permissions do not stop root from reading");

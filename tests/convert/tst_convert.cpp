@@ -1,5 +1,6 @@
 // Tests logbridge-convert as a program: run as a process over SDX files and the real plug-ins.
 #include "CSdxWorkout.h"
+#include "ProgramRun.h"
 #include "SdxParser.h"
 #include "SdxTestFiles.h"
 #include "TestFiles.h"
@@ -8,11 +9,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <limits>
 
 namespace {
 const QString SdxDevice = QStringLiteral("Velantro SDX");
@@ -25,16 +28,17 @@ QStringList strings(std::initializer_list<const char *> items)
     return list;
 }
 
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = testsupport::ProgramRun;
 
+// Built from the fields, apart from any locale's way of printing a date.
 QString timeText(const QDateTime &time)
 {
-    return time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"));
+    const QDateTime local = time.toLocalTime();
+    const QDate date = local.date();
+    const QTime clock = local.time();
+    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d.%03d", date.year(), date.month(),
+                             date.day(), clock.hour(), clock.minute(), clock.second(),
+                             clock.msec());
 }
 
 // QCOMPARE forgives small differences between floating-point values; these must be exact.
@@ -169,9 +173,11 @@ private slots:
     void deviceOption();
     void writesSdxFiles();
     void writesWorkoutsWithoutDocument();
+    void valuesThatAreNoNumbers();
 
 private:
-    Run convert(const QStringList &arguments) const;
+    // Runs the converter; a locale, when given, becomes its LC_ALL.
+    Run convert(const QStringList &arguments, const QString &locale = QString()) const;
     QString write(const QString &name, const QByteArray &bytes) const;
 
     QString m_program;
@@ -192,20 +198,12 @@ void TestConvert::initTestCase()
     QVERIFY2(QDateTime::currentDateTime().offsetFromUtc() != 0, "run with TZ set away from UTC");
 }
 
-Run TestConvert::convert(const QStringList &arguments) const
+Run TestConvert::convert(const QStringList &arguments, const QString &locale) const
 {
-    QProcess process;
-    process.start(m_program, arguments);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-        qWarning() << "logbridge-convert did not finish normally:" << process.errorString();
-        process.kill();
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    QStringList environment;
+    if (!locale.isEmpty())
+        environment.append(QStringLiteral("LC_ALL=") + locale);
+    return testsupport::runProgram(m_program, arguments, environment);
 }
 
 QString TestConvert::write(const QString &name, const QByteArray &bytes) const
@@ -251,9 +249,13 @@ void TestConvert::convertsToJson_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("toFile");
-    QTest::newRow("sdx to standard output") << "ride.sdx" << m_sdx << false;
-    QTest::newRow("gzip to standard output") << "ride.sdx.gz" << SdxTestFiles::gzip(m_sdx) << false;
-    QTest::newRow("sdx to a file") << "ride.sdx" << m_sdx << true;
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("sdx to standard output") << "ride.sdx" << m_sdx << false << QString();
+    QTest::newRow("gzip to standard output")
+        << "ride.sdx.gz" << SdxTestFiles::gzip(m_sdx) << false << QString();
+    QTest::newRow("sdx to a file") << "ride.sdx" << m_sdx << true << QString();
+    // A locale with digits of its own still gets ASCII digits in the output.
+    QTest::newRow("Arabic locale") << "ride.sdx" << m_sdx << false << "ar_EG.UTF-8";
 }
 
 void TestConvert::convertsToJson()
@@ -261,6 +263,7 @@ void TestConvert::convertsToJson()
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(bool, toFile);
+    QFETCH(QString, locale);
     const QString file = write(QStringLiteral("json/") + name, bytes);
     QVERIFY(!file.isEmpty());
     QStringList arguments{file};
@@ -268,7 +271,7 @@ void TestConvert::convertsToJson()
     if (toFile)
         arguments << QStringLiteral("--output") << output;
 
-    const Run run = convert(arguments);
+    const Run run = convert(arguments, locale);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
     QByteArray text = run.out;
@@ -312,8 +315,11 @@ void TestConvert::convertsWhatItCanAndReportsTheRest()
         write(QStringLiteral("mixed/notes.txt"), "notes"),
         write(QStringLiteral("mixed/corrupt.sdx.gz"), corrupt),
         m_dir.filePath(QStringLiteral("mixed/missing.sdx")),
+        m_dir.filePath(QStringLiteral("mixed/pipe.sdx")),
         write(QStringLiteral("mixed/good.sdx.gz"), gz),
     };
+    // A named pipe would block the converter for ever if it were opened.
+    QCOMPARE(mkfifo(QFile::encodeName(files.at(5)).constData(), 0600), 0);
     const Run run = convert(files);
     QCOMPARE(run.exitCode, 1);
 
@@ -322,6 +328,7 @@ void TestConvert::convertsWhatItCanAndReportsTheRest()
         QStringLiteral("no device imports .txt files"),
         QStringLiteral("corrupt compressed data"),
         QStringLiteral("no such file"),
+        QStringLiteral("is not a regular file"),
     };
     QStringList expectedErrors;
     for (int i = 0; i < reasons.size(); ++i)
@@ -453,6 +460,33 @@ void TestConvert::writesWorkoutsWithoutDocument()
         "summary": {}, "samples": []})")
                                      .object();
     QCOMPARE(workouts.at(0).toObject(), expected);
+}
+
+void TestConvert::valuesThatAreNoNumbers()
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    std::vector<std::unique_ptr<CSdxWorkout>> workouts;
+    workouts.push_back(std::make_unique<CSdxWorkout>());
+    workouts[0]->setTime(QDateTime(QDate(2014, 6, 1), QTime(8, 0)));
+    CSdxSample sample;
+    sample.AddValue(SdxChannel::Power, nan);
+    sample.AddValue(SdxChannel::HeartRate, infinity);
+    sample.AddValue(SdxChannel::Cadence, -infinity);
+    sample.AddValue(SdxChannel::Speed, 2.5f);
+    workouts[0]->SamplesAppend(sample);
+    const QString file =
+        write(QStringLiteral("special/values.sdx"), SdxTestFiles::sdxBytes(workouts));
+
+    const Run run = convert({file});
+    QCOMPARE(run.exitCode, 0);
+    const QJsonArray converted = parseDocument(run.out).value(QStringLiteral("files")).toArray();
+    const QJsonObject written =
+        converted.at(0)[QStringLiteral("workouts")][0][QStringLiteral("samples")][0].toObject();
+    const QJsonObject expected = QJsonDocument::fromJson(R"({
+        "0": "NaN", "1": "Infinity", "2": "-Infinity", "3": 2.5})")
+                                     .object();
+    QCOMPARE(written, expected);
 }
 
 QTEST_GUILESS_MAIN(TestConvert)

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,6 +34,7 @@ private slots:
     void savedPathReplacesOnlyTheDataFoldersQueued_data();
     void savedPathReplacesOnlyTheDataFoldersQueued();
     void countsOnlyWorkoutFilesOfEveryAccountFolder();
+    void madeFoldersAreTheUsersAlone();
     void folderFindsItsAccount_data();
     void folderFindsItsAccount();
 };
@@ -162,6 +164,26 @@ void TestQueueFolders::countsOnlyWorkoutFilesOfEveryAccountFolder()
         QueueFolders::workoutFiles(data.filePath(QStringLiteral("queued/alice")));
     QCOMPARE(alice, QStringList({data.filePath(QStringLiteral("queued/alice/a.sdx")),
                                  data.filePath(QStringLiteral("queued/alice/b.SRM"))}));
+}
+
+void TestQueueFolders::madeFoldersAreTheUsersAlone()
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString data = root.filePath(QStringLiteral("Velantro/Logbridge"));
+    QVERIFY(QueueFolders::makeFolder(data, QueueFolders::queuedName(), QStringLiteral("ann")));
+    QVERIFY(QueueFolders::makeFolder(data, QueueFolders::savedName()));
+    for (const QString &base : {QueueFolders::queuedName(), QueueFolders::savedName()})
+        QCOMPARE(QFile::permissions(QDir(data).filePath(base)) & 0x0777,
+                 QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    QVERIFY(QFileInfo(QDir(data).filePath(QStringLiteral("queued/ann"))).isDir());
+
+    // A file where a folder belongs is no folder.
+    QVERIFY(QDir(QDir(data).filePath(QStringLiteral("saved"))).removeRecursively());
+    QFile blocker(QDir(data).filePath(QStringLiteral("saved")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QVERIFY(!QueueFolders::makeFolder(data, QueueFolders::savedName(), QStringLiteral("ann")));
 }
 
 void TestQueueFolders::folderFindsItsAccount_data()

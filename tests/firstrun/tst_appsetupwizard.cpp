@@ -172,7 +172,8 @@ void TestAppSetupWizard::credentialsAreChecked_data()
     QTest::newRow("name only") << QStringLiteral("alice") << QString() << false
                                << QStringLiteral("Error: ") + WrongPassword;
     QTest::newRow("service fault") << QStringLiteral("alice") << QStringLiteral("pw-alice") << true
-                                   << QStringLiteral("Error: Simulated server failure");
+                                   << QStringLiteral("Error: the service reported a failure: "
+                                                     "Simulated server failure");
 }
 
 void TestAppSetupWizard::credentialsAreChecked()
@@ -273,6 +274,7 @@ void TestAppSetupWizard::cancelledFirstRunCreatesNothing()
         wizard->next();
         wizard->button(QWizard::CancelButton)->click();
     });
+    answerer.expectBox();
     int stepsRun = 0;
     const bool created =
         FirstRunWizardSetup::run(m_context.get(), nullptr, [&](const QString &, const QString &) {
@@ -280,6 +282,11 @@ void TestAppSetupWizard::cancelledFirstRunCreatesNothing()
             return true;
         });
     QVERIFY(answerer.waitUntilDone());
+    QCOMPARE(answerer.unexpectedCount(), 0);
+    QCOMPARE(answerer.boxes().size(), 1);
+    QCOMPARE(answerer.boxes().first().text,
+             QStringLiteral("The program needs an account to start. Start it again to set one "
+                            "up."));
     QVERIFY(!created);
     QCOMPARE(stepsRun, 0);
     QVERIFY(!QDir(m_dataFolder).exists());

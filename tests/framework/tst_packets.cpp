@@ -53,6 +53,8 @@ private slots:
     void roundTrip();
     void refusesDamagedFiles_data();
     void refusesDamagedFiles();
+    void keepsWholePacketsBeforeDamage_data();
+    void keepsWholePacketsBeforeDamage();
     void packetListCountsBytes();
     void monitorsReportPercentOfTheirRange();
 };
@@ -106,6 +108,43 @@ void TestPackets::refusesDamagedFiles()
     std::vector<CPacket> read{CPacket(9, QByteArray("left over"))};
     QVERIFY(!CPacket::DeserializePackets(&buffer, read, Type));
     QVERIFY(read.empty());
+}
+
+void TestPackets::keepsWholePacketsBeforeDamage_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<bool>("cutShort");
+    const QByteArray good = serialized(samplePackets());
+    const int count = int(samplePackets().size());
+    QTest::newRow("whole file") << good << count << false;
+    QTest::newRow("cut inside the last bytes") << good.left(good.size() - 1) << count - 1 << true;
+    QTest::newRow("cut inside a size") << good.left(7) << 0 << true;
+    QByteArray beyond = serialized({CPacket(1, QByteArray("x")), CPacket(2, QByteArray("y"))});
+    beyond[5 + 9 + 2] = '\x01'; // the second packet claims 64 KiB more than the file holds
+    QTest::newRow("second size beyond the file") << beyond << 1 << true;
+}
+
+void TestPackets::keepsWholePacketsBeforeDamage()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, kept);
+    QFETCH(bool, cutShort);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    std::vector<CPacket> read;
+    bool wasCut = !cutShort;
+    QVERIFY(CPacket::DeserializeCompletePackets(&buffer, read, Type, &wasCut));
+    QCOMPARE(int(read.size()), kept);
+    QCOMPARE(wasCut, cutShort);
+    for (int i = 0; i < kept && i < int(samplePackets().size()) && !cutShort; ++i)
+        QVERIFY(read[size_t(i)] == samplePackets()[size_t(i)]);
+    // Another file type or no magic is still refused.
+    QByteArray other = bytes;
+    other[3] = '\x12';
+    QBuffer otherBuffer(&other);
+    otherBuffer.open(QIODevice::ReadOnly);
+    QVERIFY(!CPacket::DeserializeCompletePackets(&otherBuffer, read, Type));
 }
 
 void TestPackets::packetListCountsBytes()

@@ -1,5 +1,6 @@
 // SDX files: writing and reading back, the committed fixture, and refusal of bad input.
 #include "CSdxWorkout.h"
+#include "ScriptedDevice.h"
 #include "SdxParser.h"
 #include "SdxTestData.h"
 #include "SdxWriter.h"
@@ -29,32 +30,6 @@ bool parseSdx(const QByteArray &bytes, SdxParser &parser, QBuffer &buffer)
     return parser.parse();
 }
 
-// A device that accepts only the first few bytes, then fails like a full disk.
-class FailingDevice : public QIODevice
-{
-public:
-    explicit FailingDevice(qint64 room)
-        : m_room(room)
-    {
-        open(QIODevice::WriteOnly);
-    }
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *, qint64 length) override
-    {
-        if (length > m_room) {
-            setErrorString(QStringLiteral("No space left on device"));
-            return -1;
-        }
-        m_room -= length;
-        return length;
-    }
-
-private:
-    qint64 m_room;
-};
-
 const char *const ValidHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<sdx version=\"1.0\">"
                               "<workout duration=\"1\"/>";
 
@@ -78,9 +53,14 @@ private slots:
 void TestSdxFormat::roundTripKeepsEveryField()
 {
     const auto full = SdxTestData::fullWorkout();
+    // The device's own figures, written in the order of their names.
+    full->setFigure(QStringLiteral("work"), 1234);
+    full->setFigure(QStringLiteral("trainingStressScore"), 123.4);
     const auto wide = SdxTestData::wideWorkout();
     const auto bare = SdxTestData::bareWorkout();
     const QByteArray bytes = writeSdx({full.get(), wide.get(), bare.get()});
+    QVERIFY(bytes.contains("<figures>\n   <figure name=\"trainingStressScore\" value=\"123.4\"/>\n"
+                           "   <figure name=\"work\" value=\"1234\"/>"));
 
     QBuffer buffer;
     SdxParser parser(&buffer);
@@ -132,9 +112,7 @@ void TestSdxFormat::textsLoseOnlyWhatXmlCannotCarry()
 
 void TestSdxFormat::fixtureStillReads()
 {
-    const QString path = QFINDTESTDATA("fixtures/several-workouts.sdx");
-    QVERIFY(!path.isEmpty());
-    QFile file(path);
+    QFile file(QStringLiteral(SDX_FIXTURE));
     QVERIFY(file.open(QIODevice::ReadOnly));
     SdxParser parser(&file);
     QVERIFY2(parser.parse(), qPrintable(parser.errorString()));
@@ -203,7 +181,7 @@ void TestSdxFormat::fixtureStillReads()
 // written layout shows here and old files stay covered by fixtureStillReads.
 void TestSdxFormat::writerOutputMatchesFixture()
 {
-    QFile file(QFINDTESTDATA("fixtures/several-workouts.sdx"));
+    QFile file(QStringLiteral(SDX_FIXTURE));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray fixture = file.readAll();
     const auto full = SdxTestData::fullWorkout();
@@ -331,6 +309,10 @@ void TestSdxFormat::refusesBadInput_data()
         << inHead("<workout duration=\"1\"><segments><segment duration=\"1\"/></segments>"
                   "</workout>")
         << "lacks the attribute start";
+    QTest::newRow("figure without value")
+        << inHead("<workout duration=\"1\"><figures><figure name=\"work\"/></figures>"
+                  "</workout>")
+        << "value";
     QTest::newRow("summary without avg")
         << inHead("<workout duration=\"1\"><summary><entry min=\"1\" max=\"2\"/></summary>"
                   "</workout>")
@@ -382,7 +364,10 @@ void TestSdxFormat::writeFailures()
     const auto full = SdxTestData::fullWorkout();
     SdxWriter writer;
 
-    FailingDevice full_disk(100);
+    // Takes only the first few bytes, then fails like a full disk.
+    testsupport::ScriptedDevice full_disk;
+    full_disk.setWriteRoom(100);
+    full_disk.setErrorText(QStringLiteral("No space left on device"));
     QVERIFY(!writer.write(&full_disk, {full.get()}, QStringLiteral("test")));
     QVERIFY2(writer.errorString().contains(QStringLiteral("No space left on device")),
              qPrintable(writer.errorString()));

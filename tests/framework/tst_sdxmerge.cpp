@@ -53,6 +53,7 @@ private slots:
     void mergesInTimeOrder();
     void sampleWithoutOffsetStaysWithItsNeighbour();
     void distanceOnlyWhenAnyHasOne();
+    void distanceChannelRisesAcrossTheJoins();
     void refusesNothingToMerge();
 };
 
@@ -150,6 +151,33 @@ void TestSdxMerge::distanceOnlyWhenAnyHasOne()
     QVERIFY(some);
     QCOMPARE(some->distance(), std::optional<double>(1250.75));
     QCOMPARE(some->duration(), 50.0);
+}
+
+void TestSdxMerge::distanceChannelRisesAcrossTheJoins()
+{
+    const auto withDistances = [](std::unique_ptr<CSdxWorkout> workout,
+                                  const QList<float> &distances) {
+        for (int i = 0; i < distances.size(); ++i)
+            workout->SampleAt(i).AddValue(SdxChannel::Distance, distances.at(i));
+        return workout;
+    };
+    // Each part's device counted from zero; the part without distances moves nothing on.
+    auto first = withDistances(workoutAt(Start, 20, {0, 10, 20}, 1), {0, 100, 250});
+    auto second = withDistances(workoutAt(Start.addSecs(30), 10, {0, 10}, 2), {0, 50});
+    auto third = workoutAt(Start.addSecs(50), 10, {0}, 3);
+    auto fourth = withDistances(workoutAt(Start.addSecs(70), 10, {0, 10}, 4), {10, 40});
+
+    const auto result = merged({fourth.get(), second.get(), first.get(), third.get()});
+    QVERIFY(result);
+    QCOMPARE(channelValues(*result, SdxChannel::Power), QList<float>({1, 1, 1, 2, 2, 3, 4, 4}));
+    QList<float> distances;
+    for (const CSdxSample &sample : result->Samples()) {
+        if (sample.HasValue(SdxChannel::Distance))
+            distances.append(sample.Value(SdxChannel::Distance));
+    }
+    QCOMPARE(distances, QList<float>({0, 100, 250, 250, 300, 310, 340}));
+    // The inputs keep their own distances.
+    QCOMPARE(channelValues(*second, SdxChannel::Distance), QList<float>({0, 50}));
 }
 
 void TestSdxMerge::refusesNothingToMerge()

@@ -1,6 +1,7 @@
 // Tests the bounded blocking reads over a device whose every read result is scripted, and the
 // exception that device code throws.
 #include "LogCapture.h"
+#include "ScriptedDevice.h"
 #include "ioutil.h"
 
 #include <QIODevice>
@@ -11,50 +12,9 @@
 Q_DECLARE_METATYPE(ReadStatus)
 Q_DECLARE_METATYPE(IOException::Kind)
 
+using testsupport::ScriptedDevice;
+
 namespace {
-// Each read takes the next planned result: bytes (up to what was asked; the rest stays for
-// the next read), "T" for a time-out (nothing), "E" for an error (-1, with an error text). With
-// no plan left, every read times out.
-class PlannedDevice : public QIODevice
-{
-public:
-    explicit PlannedDevice(const QList<QByteArray> &plan)
-        : m_plan(plan)
-    {
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    }
-    bool isSequential() const override { return true; }
-    int reads() const { return m_reads; }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        ++m_reads;
-        if (m_plan.isEmpty())
-            return 0;
-        const QByteArray step = m_plan.first();
-        if (step == "T" || step == "E") {
-            m_plan.removeFirst();
-            if (step == "T")
-                return 0;
-            setErrorString(QStringLiteral("cable pulled"));
-            return -1;
-        }
-        const QByteArray bytes = step.left(int(maxSize));
-        memcpy(data, bytes.constData(), size_t(bytes.size()));
-        if (bytes.size() == step.size())
-            m_plan.removeFirst();
-        else
-            m_plan.first() = step.mid(bytes.size());
-        return bytes.size();
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QList<QByteArray> m_plan;
-    int m_reads = 0;
-};
-
 QString timeoutLine(qint64 received, qint64 length)
 {
     return QStringLiteral("blocking_read: timeout reading from QIODevice: read %1 of %2 bytes")
@@ -147,7 +107,8 @@ void TestBlockingRead::reads()
 
     {
         LogCapture log;
-        PlannedDevice device(plan);
+        ScriptedDevice device(plan);
+        device.setErrorText(QStringLiteral("cable pulled"));
         // The bytes land from the offset on; the bytes around them stay untouched.
         const int offset = 2;
         QByteArray buffer(int(offset + length + 2), '.');
@@ -166,7 +127,8 @@ void TestBlockingRead::reads()
     }
     {
         LogCapture log;
-        PlannedDevice device(plan);
+        ScriptedDevice device(plan);
+        device.setErrorText(QStringLiteral("cable pulled"));
         ReadStatus ended = ReadStatus(-1);
         QCOMPARE(blocking_read(&device, length, attempts, &ended), expected);
         QCOMPARE(ended, status);
@@ -175,7 +137,8 @@ void TestBlockingRead::reads()
     }
     {
         // Callers that only want the bytes need not ask how the read ended.
-        PlannedDevice device(plan);
+        ScriptedDevice device(plan);
+        device.setErrorText(QStringLiteral("cable pulled"));
         QCOMPARE(blocking_read(&device, length, attempts), expected);
     }
 }

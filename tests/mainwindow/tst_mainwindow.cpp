@@ -1,5 +1,6 @@
 // The main window built from the real branding plug-in, the real sdxbrowse plug-in and the test
 // device plug-in, all loaded by the real plug-in loader.
+#include "AddressRecorder.h"
 #include "CMainWindowImpl.h"
 #include "COptionsDlg.h"
 #include "CSdxWorkout.h"
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -76,18 +78,6 @@ void clickLater(QWidget *dialog, QDialogButtonBox::StandardButton which)
     QAbstractButton *button = dialog->findChild<QDialogButtonBox *>()->button(which);
     QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
 }
-
-// Notes the addresses the window asks the desktop to open.
-class AddressRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
 
 // What the window looked like while a plug-in was at work.
 struct DuringCall
@@ -144,6 +134,7 @@ private slots:
 
     void selectAllNoneAndClear();
     void closeAsksWhenWorkoutsWait();
+    void windowKeepsItsSizeAndPlace();
     void aboutBoxAndAddresses();
     void sdxFilesFromDisk();
 
@@ -151,8 +142,8 @@ private:
     QString dataFolder() const { return m_fixture.dataFolder(); }
     ModalDriver &driver() { return m_fixture.driver(); }
     TestDeviceScript &script() { return m_control->script(); }
-    // The data folder, its database and the account "unknown", as a first start without
-    // credentials leaves them.
+    // The data folder, its database and the account "unknown", as a first start leaves them;
+    // the account has a password since, so that its workouts go to the web by default.
     void prepareDataFolder();
     // Picks the test device and its first port in a new window.
     bool chooseUnit(CMainWindowImpl &window, const QString &port = QStringLiteral("Port A"));
@@ -190,7 +181,7 @@ void TestMainWindow::init()
 
 void TestMainWindow::prepareDataFolder()
 {
-    QVERIFY(m_fixture.prepareDataFolder({{QStringLiteral("unknown"), QString()}}));
+    QVERIFY(m_fixture.prepareDataFolder({{QStringLiteral("unknown"), QStringLiteral("pw")}}));
 }
 
 void TestMainWindow::cleanup()
@@ -308,15 +299,18 @@ void TestMainWindow::firstStart()
     driver().answerWizard(finish ? ModalDriver::Wizard::Finish : ModalDriver::Wizard::Cancel);
     CMainWindowImpl window;
     QCOMPARE(driver().wizards, QStringList{QStringLiteral("Initial Setup")});
-    QVERIFY(driver().boxes.isEmpty());
     QCOMPARE(window.isInitialised(), finish);
     if (!finish) {
-        // Nothing is created; the program ends without a window.
+        // Nothing is created; the program says why it ends without a window.
+        QCOMPARE(driver().titlesAndTexts(),
+                 QStringList{QStringLiteral("Set-up cancelled|The program needs an account to "
+                                            "start. Start it again to set one up.")});
         QVERIFY(!QDir(dataFolder()).exists());
         QVERIFY(!child<QComboBox>(window, "cbUser"));
         QVERIFY(window.close());
         return;
     }
+    QVERIFY(driver().boxes.isEmpty());
     QVERIFY(QFile::exists(dataFolder() + QStringLiteral("/application.dat")));
     QVERIFY(QDir(dataFolder() + QStringLiteral("/queued")).exists());
     QVERIFY(QDir(dataFolder() + QStringLiteral("/saved")).exists());
@@ -328,7 +322,8 @@ void TestMainWindow::firstStart()
     // The wizard's options page stored its choices.
     QCOMPARE(QSettings().value(QStringLiteral("SaveTo")).toInt(), 1);
     QCOMPARE(QSettings().value(QStringLiteral("DefaultSport")).toString(), QStringLiteral("Bike"));
-    QCOMPARE(window.defaultDestination(), 1);
+    // Yet an account without a password can never upload: its workouts go to Disk.
+    QCOMPARE(window.defaultDestination(), 0);
 }
 
 void TestMainWindow::showsBrandingAndTheDeviceBox()
@@ -364,7 +359,7 @@ void TestMainWindow::showsBrandingAndTheDeviceBox()
     QVERIFY(!child<QAction>(window, "actionClear_Device")->isEnabled());
     QVERIFY(child<QAction>(window, "actionEdit_Login_Accounts")->isEnabled());
     QVERIFY(child<QAction>(window, "actionOptions")->isEnabled());
-    QVERIFY(!child<QAction>(window, "actionCheck_for_Updates")->isEnabled());
+    QVERIFY(child<QAction>(window, "actionCheck_for_Updates")->isEnabled());
 
     // The device box lists every device kind, sorted.
     QStringList names;
@@ -415,6 +410,28 @@ void TestMainWindow::remembersSelections()
     QVERIFY(script().calls.isEmpty());
     QCOMPARE(child<QTableView>(again, "tvQueued")->model()->rowCount(), 0);
     QVERIFY(driver().wizards.isEmpty());
+
+    // The box sends the user to "Add/Edit...": picking it where it already is opens the
+    // accounts dialog; a pick that changes the box to it opens the dialog once.
+    int accountsShown = 0;
+    driver().otherDialog = [&](QWidget *dialog) {
+        auto *accounts = qobject_cast<UsersDlg *>(dialog);
+        if (accounts) {
+            ++accountsShown;
+            clickLater(accounts, QDialogButtonBox::Ok);
+        }
+        return accounts != nullptr;
+    };
+    auto *user = child<QComboBox>(again, "cbUser");
+    const int addEdit = user->count() - 1;
+    emit user->activated(addEdit);
+    QCOMPARE(accountsShown, 1);
+    QCOMPARE(user->currentIndex(), 0);
+    user->setCurrentIndex(addEdit);
+    emit user->activated(addEdit);
+    QCOMPARE(accountsShown, 2);
+    emit user->activated(0);
+    QCOMPARE(accountsShown, 2);
 }
 
 void TestMainWindow::forcedDestination_data()
@@ -450,9 +467,12 @@ void TestMainWindow::damagedDatabaseIsKeptAside()
     driver().answerWizard(ModalDriver::Wizard::Finish);
     CMainWindowImpl window;
     QVERIFY(window.isInitialised());
-    QCOMPARE(driver().wizards, QStringList{QStringLiteral("Initial Setup")});
-    QCOMPARE(driver().boxes.size(), 1);
-    QCOMPARE(driver().boxes.first().title, QStringLiteral("Application database replaced"));
+    // The user hears of the damage before the set-up asks again, and where the file was kept
+    // after it.
+    QCOMPARE(driver().titles, (QStringList{QStringLiteral("Application database damaged"),
+                                           QStringLiteral("Initial Setup"),
+                                           QStringLiteral("Application database replaced")}));
+    QVERIFY(driver().boxes.first().text.contains(QStringLiteral("application.dat")));
 
     const QStringList kept =
         QDir(dataFolder()).entryList({QStringLiteral("application.dat.*")}, QDir::Files);
@@ -1200,6 +1220,24 @@ void TestMainWindow::aboutBoxAndAddresses()
         QStringLiteral("href=\"%1\"").arg(m_fixture.branding()->webSiteAddress)));
 }
 
+void TestMainWindow::windowKeepsItsSizeAndPlace()
+{
+    const QRect moved(QPoint(40, 30), QSize(1100, 700));
+    {
+        CMainWindowImpl window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.setGeometry(moved);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.geometry(), moved);
+        QVERIFY(window.close());
+    }
+    CMainWindowImpl again;
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QCOMPARE(again.geometry(), moved);
+}
+
 void TestMainWindow::sdxFilesFromDisk()
 {
     const QString file = writeSdxFile(QStringLiteral("club-rides.sdx"));
@@ -1249,6 +1287,19 @@ void TestMainWindow::sdxFilesFromDisk()
              QStringLiteral("Power, HR, Cadence, Speed, Elevation"));
     QCOMPARE(cell(3, CWorkoutTableModel::ColumnSport), QStringLiteral("Bike"));
     QCOMPARE(cell(3, CWorkoutTableModel::ColumnUsername), QStringLiteral("unknown"));
+
+    // At the window's first size every column is in view, without scrolling.
+    QCOMPARE(window.size(), QSize(1019, 600));
+    auto *view = child<QTableView>(window, "tvQueued");
+    QCoreApplication::processEvents();
+    QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+    int columnsWidth = 0;
+    for (int column = 0; column < CWorkoutTableModel::ColumnCount; ++column)
+        columnsWidth += view->columnWidth(column);
+    QVERIFY2(
+        columnsWidth <= view->viewport()->width(),
+        qPrintable(QStringLiteral("%1 > %2").arg(columnsWidth).arg(view->viewport()->width())));
+    QVERIFY(view->columnWidth(CWorkoutTableModel::ColumnComment) >= 150);
 
     if (!screenshots.isEmpty()) {
         QTest::qWait(50);

@@ -18,6 +18,8 @@ private slots:
     void labelAndFirstError();
     void otherContextsAreIgnored();
     void cancelIsReported();
+    void escapeClosesOnlyACancellableDialog_data();
+    void escapeClosesOnlyACancellableDialog();
     void reportsLetPendingEventsRun();
 };
 
@@ -110,6 +112,26 @@ void TestProgressDlg::cancelIsReported()
     QVERIFY(cancel);
     cancel->click();
     QVERIFY(ProgressDlg::isCancelled(&dialog));
+}
+
+void TestProgressDlg::escapeClosesOnlyACancellableDialog_data()
+{
+    QTest::addColumn<bool>("cancellable");
+    QTest::newRow("with a Cancel button") << true;
+    QTest::newRow("without a Cancel button") << false;
+}
+
+void TestProgressDlg::escapeClosesOnlyACancellableDialog()
+{
+    QFETCH(bool, cancellable);
+    ProgressDlg dialog(nullptr);
+    if (!cancellable)
+        dialog.setCancelButton(nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QCOMPARE(ProgressDlg::isCancelled(&dialog), cancellable);
+    QCOMPARE(dialog.isVisible(), !cancellable);
 }
 
 void TestProgressDlg::reportsLetPendingEventsRun()

@@ -1,5 +1,6 @@
 // Saving, uploading, merging and drop import through the real main window, the real sdxbrowse
 // plug-in, the test device plug-in, the local web service and a fake AXO application.
+#include "AxoDelivery.h"
 #include "CMainWindowImpl.h"
 #include "CQueueUploadWorker.h"
 #include "CSdxWorkout.h"
@@ -13,6 +14,7 @@
 #include "ProgramIdentity.h"
 #include "ProgressDlg.h"
 #include "SdxParser.h"
+#include "SdxTestFiles.h"
 #include "SdxWriter.h"
 #include "SimWebService.h"
 #include "Startup.h"
@@ -35,7 +37,6 @@
 #include <QtTest>
 
 #include <memory>
-#include <zlib.h>
 
 using testsupport::readFile;
 using testsupport::writeFile;
@@ -98,11 +99,7 @@ bool writeSdx(const QString &path, const QList<Ride> &rides)
 bool gzipFile(const QString &source, const QString &target)
 {
     const QByteArray bytes = readFile(source);
-    gzFile out = gzopen(QFile::encodeName(target).constData(), "wb9");
-    if (!out)
-        return false;
-    const bool written = gzwrite(out, bytes.constData(), unsigned(bytes.size())) == bytes.size();
-    return gzclose(out) == Z_OK && written && !bytes.isEmpty();
+    return !bytes.isEmpty() && writeFile(target, SdxTestFiles::gzip(bytes));
 }
 
 // The workout files of a folder by their workouts' comments (one workout a file).
@@ -161,6 +158,7 @@ private slots:
     void uploadOutcomes();
     void uploadQueuedFilesFollowsTheCount();
     void uploadsWaitingFilesAtStartUp();
+    void accountWithoutPasswordSavesToDiskAndIsNamedOnce();
     void rowsTheRunCannotFileComeBack();
     void saveWithoutAQueuedFolderChangesNothing();
     void finishDuringADownloadIsReportedAfterIt();
@@ -191,6 +189,7 @@ private:
     MainWindowFixture m_fixture;
     std::unique_ptr<SimWebService> m_service;
     QTemporaryDir m_temp;
+    QTemporaryDir m_runtime;
     ITestDeviceControl *m_control = nullptr;
 };
 
@@ -200,6 +199,8 @@ void TestSaveImport::initTestCase()
     // Copies handed to the AXO application and inflated drops go here, not to the real /tmp.
     QVERIFY(m_temp.isValid());
     qputenv("TMPDIR", QFile::encodeName(m_temp.path()));
+    QVERIFY(m_runtime.isValid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
     QString error;
     QVERIFY2(
         m_fixture.loadPlugins({QStringLiteral("sdxbrowse.so"),
@@ -498,10 +499,11 @@ void TestSaveImport::savesEachDestination()
     QVERIFY(upload.validGzip);
     QCOMPARE(upload.inflated, readFile(saved.value(QStringLiteral("to the web"))));
 
-    // The AXO 4 file reached the application as a copy in the temporary folder.
+    // The AXO 4 file reached the application as a copy in the user's runtime folder.
     QTRY_COMPARE(axo.texts().size(), 1);
     const QString copy = QString::fromLocal8Bit(axo.texts().first());
-    QCOMPARE(QFileInfo(copy).absolutePath(), QDir(m_temp.path()).absolutePath());
+    QCOMPARE(QFileInfo(copy).absolutePath(), AxoDelivery::copyFolder());
+    QVERIFY(copy.startsWith(m_runtime.path() + QLatin1Char('/')));
     QCOMPARE(readFile(copy), readFile(saved.value(QStringLiteral("to AXO 4"))));
 
     QVERIFY(child<QComboBox>(window, "cbDevice")->isEnabled());
@@ -527,7 +529,8 @@ void TestSaveImport::uploadOutcomes_data()
     QTest::newRow("accepted") << none << none << QStringLiteral("saved") << accepted << QString();
     QTest::newRow("answered false")
         << none << int(SimWebService::Fault::Reject) << QStringLiteral("saved") << refused
-        << QStringLiteral("Error uploading workout: %1 ");
+        << QStringLiteral("Error uploading workout: the web service rejected %1; it was not "
+                          "uploaded and is kept in ");
     QTest::newRow("fault") << none << int(SimWebService::Fault::SoapFault)
                            << QStringLiteral("queued") << refused
                            << QStringLiteral("Error uploading workout: ");
@@ -633,6 +636,42 @@ void TestSaveImport::uploadsWaitingFilesAtStartUp()
     QCOMPARE(m_service->uploads().first().inflated, bytes);
     QCOMPARE(readFile(dataPath(QStringLiteral("saved/ANN/left.sdx"))), bytes);
     QVERIFY(!QFile::exists(waiting));
+}
+
+void TestSaveImport::accountWithoutPasswordSavesToDiskAndIsNamedOnce()
+{
+    // What a first start without credentials leaves: the account "unknown" without a password,
+    // "SaveTo" unset (the web), and a ride queued for the web before.
+    prepareDataFolder(QStringLiteral("unknown"), QString());
+    const QString waiting = dataPath(QStringLiteral("queued/unknown/left.sdx"));
+    QVERIFY(QDir().mkpath(QFileInfo(waiting).path()));
+    QVERIFY(writeSdx(waiting, {{utc(9, 6), 600, QString(), QStringLiteral("left over")}}));
+
+    CMainWindowImpl window;
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isUploading(), RunTimeoutMs);
+    // Told by name, with what to do, as no failure.
+    QCOMPARE(driver().titlesAndTexts(),
+             QStringList{UploadingTitle +
+                         QStringLiteral("|Finished saving 0 of 0 queued workouts.\n\nThe workouts "
+                                        "of unknown wait in the queue because the account has no "
+                                        "password. To upload them, add its password under Edit "
+                                        "Login Accounts.")});
+    QCOMPARE(driver().boxes.first().icon, QMessageBox::Information);
+    QVERIFY(m_service->requests().isEmpty());
+
+    // New rides of this account go to Disk; saving them says nothing more about the account.
+    driver().boxes.clear();
+    QVERIFY(dropRides(window, {{utc(9, 7), 600, QString(), QStringLiteral("new ride")}},
+                      QStringLiteral("new.sdx")));
+    QCOMPARE(queue(window)
+                 ->index(0, CWorkoutTableModel::ColumnSaveTo)
+                 .data(CWorkoutTableModel::SaveDestinationRole),
+             QVariant(0));
+    QVERIFY(saveAndWait(window));
+    QCOMPARE(driver().titlesAndTexts(), QStringList());
+    QCOMPARE(filesByComment(dataPath(QStringLiteral("saved/unknown"))).keys(),
+             QStringList{QStringLiteral("new ride")});
+    QCOMPARE(readFile(waiting).isEmpty(), false);
 }
 
 void TestSaveImport::rowsTheRunCannotFileComeBack()
@@ -774,13 +813,13 @@ void TestSaveImport::mergeTwoCheckedRows()
     QCOMPARE(cell(CWorkoutTableModel::ColumnTime).toString(),
              rows->index(0, CWorkoutTableModel::ColumnTime).data().toString());
     QCOMPARE(cell(CWorkoutTableModel::ColumnDuration).toString(), QStringLiteral("00:01:30"));
-    QCOMPARE(rows->index(3, CWorkoutTableModel::ColumnSelected).data(Qt::CheckStateRole),
-             QVariant(int(Qt::Checked)));
+    // Only the merged ride stays ticked: the parts would save the same ride again.
+    for (int row = 0; row < 4; ++row)
+        QCOMPARE(rows->index(row, CWorkoutTableModel::ColumnSelected).data(Qt::CheckStateRole),
+                 QVariant(int(row == 3 ? Qt::Checked : Qt::Unchecked)));
     QCOMPARE(cell(CWorkoutTableModel::ColumnUsername).toString(), AccountName);
 
-    // Saved alone, the merged workout holds both parts' samples on one time line.
-    for (int row = 0; row < 3; ++row)
-        check(row, false);
+    // Saved at once, the merged workout holds both parts' samples on one time line.
     QVERIFY(saveAndWait(window));
     const QStringList files = QDir(dataPath(QStringLiteral("saved/ann")))
                                   .entryList({QStringLiteral("*.sdx")}, QDir::Files);

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -70,6 +71,8 @@ private slots:
     void listEditorsCommitAtOnce();
     void editorsKeepValuesTheyCannotShow();
     void dateAndCommentEditors();
+    void enterEndsACommentEdit_data();
+    void enterEndsACommentEdit();
 
 private:
     // Appends an entry to the queue the model shows.
@@ -638,7 +641,7 @@ void TestWorkoutQueue::editorsKeepValuesTheyCannotShow()
 void TestWorkoutQueue::dateAndCommentEditors()
 {
     ScriptedWorkoutSpec spec;
-    spec.time = QDateTime(QDate::currentDate().addDays(-3), QTime(7, 15), Qt::UTC);
+    spec.time = QDateTime(QDate::currentDate().addDays(-3), QTime(7, 15, 42), Qt::UTC);
     spec.comment = QStringLiteral("line one\nline two");
     QueueEntry *entry = add(spec);
     CWorkoutTableModelDelegate delegate;
@@ -652,6 +655,10 @@ void TestWorkoutQueue::dateAndCommentEditors()
     QCOMPARE(dateEdit->maximumDate(), QDate::currentDate().addDays(730));
     delegate.setEditorData(dateEdit, at(0, 5));
     QCOMPARE(dateEdit->dateTime(), spec.time);
+    // The seconds show, and the four-digit year.
+    QVERIFY2(dateEdit->text().contains(QLatin1String(":42")), qPrintable(dateEdit->text()));
+    QVERIFY2(dateEdit->text().contains(QString::number(spec.time.date().year())),
+             qPrintable(dateEdit->text()));
     const QDateTime later = spec.time.addSecs(3600);
     dateEdit->setDateTime(later);
     delegate.setModelData(dateEdit, m_model.get(), at(0, 5));
@@ -673,6 +680,50 @@ void TestWorkoutQueue::dateAndCommentEditors()
     std::unique_ptr<QWidget> device(
         delegate.createEditor(&parent, QStyleOptionViewItem(), at(0, 4)));
     QVERIFY(!qobject_cast<QComboBox *>(device.get()));
+}
+
+void TestWorkoutQueue::enterEndsACommentEdit_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+    QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+    QTest::newRow("Shift+Return breaks the line")
+        << int(Qt::Key_Return) << int(Qt::ShiftModifier) << false;
+}
+
+void TestWorkoutQueue::enterEndsACommentEdit()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, ends);
+    ScriptedWorkoutSpec spec;
+    spec.comment = QStringLiteral("ride");
+    QueueEntry *entry = add(spec);
+    QTableView view;
+    CWorkoutTableModelDelegate delegate;
+    view.setItemDelegate(&delegate);
+    view.setModel(m_model.get());
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    view.setCurrentIndex(at(0, 9));
+    view.edit(at(0, 9));
+    auto *editor = view.findChild<QPlainTextEdit *>();
+    QVERIFY(editor);
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor, QStringLiteral(" home"));
+    QTest::keyClick(editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCoreApplication::processEvents();
+    if (ends) {
+        QCOMPARE(entry->workout->comment(), QStringLiteral("ride home"));
+        QVERIFY(!view.indexWidget(at(0, 9)));
+    } else {
+        QCOMPARE(editor->toPlainText(), QStringLiteral("ride home\n"));
+        QCOMPARE(view.indexWidget(at(0, 9)), editor);
+        QCOMPARE(entry->workout->comment(), QStringLiteral("ride"));
+    }
 }
 
 QTEST_MAIN(TestWorkoutQueue)

@@ -43,26 +43,41 @@ void TestWorkoutQueueEntries::adoptPreparesWorkouts_data()
     QTest::addColumn<int>("origin");
     QTest::addColumn<QString>("device");
     QTest::addColumn<QString>("sport");
+    QTest::addColumn<QString>("original");
     QTest::addColumn<QString>("comment");
     QTest::addColumn<QString>("expectedSport");
 
     const int download = int(WorkoutQueue::Origin::Download);
     const int file = int(WorkoutQueue::Origin::File);
-    QTest::newRow("download, named device")
-        << download << QStringLiteral("Joule GPS") << QString() << QStringLiteral("Joule GPS ride")
-        << QStringLiteral("Swim");
+    const QString ride = QStringLiteral("ride");
+    const QString named = QStringLiteral("Joule GPS ride");
+    QTest::newRow("download, named device") << download << QStringLiteral("Joule GPS") << QString()
+                                            << ride << named << QStringLiteral("Swim");
     QTest::newRow("download, empty device name")
-        << download << QStringLiteral("") << QStringLiteral("Run") << QStringLiteral(" ride")
-        << QStringLiteral("Run");
+        << download << QStringLiteral("") << QStringLiteral("Run") << ride
+        << QStringLiteral(" ride") << QStringLiteral("Run");
     QTest::newRow("download, no device name")
-        << download << QString() << QString() << QStringLiteral("ride") << QStringLiteral("Swim");
+        << download << QString() << QString() << ride << ride << QStringLiteral("Swim");
     QTest::newRow("file, named device")
-        << file << QStringLiteral("Joule GPS") << QStringLiteral("Bike")
-        << QStringLiteral("Joule GPS ride") << QStringLiteral("Bike");
-    QTest::newRow("file, empty device name") << file << QStringLiteral("") << QString()
-                                             << QStringLiteral("ride") << QStringLiteral("Swim");
+        << file << QStringLiteral("Joule GPS") << QStringLiteral("Bike") << ride << named
+        << QStringLiteral("Bike");
+    QTest::newRow("file, empty device name")
+        << file << QStringLiteral("") << QString() << ride << ride << QStringLiteral("Swim");
     QTest::newRow("file, no device name")
-        << file << QString() << QString() << QStringLiteral("ride") << QStringLiteral("Swim");
+        << file << QString() << QString() << ride << ride << QStringLiteral("Swim");
+    // A saved file imported again already carries the name once.
+    QTest::newRow("file, comment begins with the device name")
+        << file << QStringLiteral("Joule GPS") << QString() << named << named
+        << QStringLiteral("Swim");
+    QTest::newRow("file, device name alone as the comment")
+        << file << QStringLiteral("Joule GPS") << QString() << QStringLiteral("Joule GPS ")
+        << QStringLiteral("Joule GPS ") << QStringLiteral("Swim");
+    QTest::newRow("file, name only inside a longer word")
+        << file << QStringLiteral("Joule GPS") << QString() << QStringLiteral("Joule GPSX ride")
+        << QStringLiteral("Joule GPS Joule GPSX ride") << QStringLiteral("Swim");
+    QTest::newRow("download, comment begins with the device name")
+        << download << QStringLiteral("Joule GPS") << QString() << named << named
+        << QStringLiteral("Swim");
 }
 
 void TestWorkoutQueueEntries::adoptPreparesWorkouts()
@@ -70,10 +85,11 @@ void TestWorkoutQueueEntries::adoptPreparesWorkouts()
     QFETCH(int, origin);
     QFETCH(QString, device);
     QFETCH(QString, sport);
+    QFETCH(QString, original);
     {
         WorkoutQueue queue;
         queue.setDefaults(3, QStringLiteral("Swim"));
-        ScriptedWorkout *adopted = workout(QStringLiteral("ride"), device);
+        ScriptedWorkout *adopted = workout(original, device);
         adopted->setSportType(sport);
         QList<QPair<int, int>> progress;
         queue.adopt({nullptr, adopted}, QStringLiteral("ann"), WorkoutQueue::Origin(origin),

@@ -7,14 +7,17 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -71,9 +74,13 @@ private slots:
     void givesUpWithoutWindow();
     void nothingWithoutApplicationOrFiles();
     void startsTheApplication();
+    void linkStaysInTheUsersRuntimeFolder();
+    void waitEndsAtItsBoundOrOnCancel_data();
+    void waitEndsAtItsBoundOrOnCancel();
 
 private:
     QTemporaryDir m_temp;
+    QTemporaryDir m_runtime;
     QTemporaryDir m_files;
 };
 
@@ -84,6 +91,9 @@ void TestAxoHandOff::initTestCase()
     QVERIFY(m_temp.isValid());
     qputenv("TMPDIR", QFile::encodeName(m_temp.path()));
     QCOMPARE(QDir(QDir::tempPath()).canonicalPath(), QDir(m_temp.path()).canonicalPath());
+    // The user's runtime folder holds the sockets and the copies: one of this test's own too.
+    QVERIFY(m_runtime.isValid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
 }
 
 void TestAxoHandOff::init()
@@ -146,22 +156,28 @@ void TestAxoHandOff::deliversCopiesOfNonAxoFiles()
                                makeFile(files, QStringLiteral("power.SRM"), "srm"),
                                makeFile(files, QStringLiteral("done.AXO"), "axo")};
     // A stale copy of the same name is replaced.
-    makeFile(QDir(QDir::tempPath()), QStringLiteral("ride.sdx"), "old");
+    QVERIFY(!AxoDelivery::copyFolder().isEmpty());
+    makeFile(QDir(AxoDelivery::copyFolder()), QStringLiteral("ride.sdx"), "old");
 
     FakeAxoReceiver receiver(3);
     QVERIFY(receiver.start());
     QVERIFY(runAside<bool>([&] { return AxoDelivery(quick()).handOffToAxo(paths, 3); }));
     QTRY_COMPARE(receiver.texts().size(), 1);
 
-    const QString copy1 = QDir(QDir::tempPath()).filePath(QStringLiteral("ride.sdx"));
-    const QString copy2 = QDir(QDir::tempPath()).filePath(QStringLiteral("power.SRM"));
+    const QDir copies(AxoDelivery::copyFolder());
+    QCOMPARE(QFileInfo(copies.path()).absolutePath(), m_runtime.path());
+    // Only the user may read the copies.
+    QCOMPARE(QFile::permissions(copies.path()) & 0x0777,
+             QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    const QString copy1 = copies.filePath(QStringLiteral("ride.sdx"));
+    const QString copy2 = copies.filePath(QStringLiteral("power.SRM"));
     QCOMPARE(receiver.texts().first(),
              (QDir::toNativeSeparators(copy1) + QLatin1Char('|') + QDir::toNativeSeparators(copy2))
                  .toLocal8Bit());
     QFile copy(copy1);
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QCOMPARE(copy.readAll(), QByteArray("sdx"));
-    QVERIFY(!QFileInfo::exists(QDir(QDir::tempPath()).filePath(QStringLiteral("done.AXO"))));
+    QVERIFY(!QFileInfo::exists(copies.filePath(QStringLiteral("done.AXO"))));
     // The originals stay where they were saved.
     QVERIFY(QFileInfo::exists(paths.at(0)));
 }
@@ -198,8 +214,8 @@ void TestAxoHandOff::givesUpWithoutWindow()
     AxoDelivery::Timing timing = quick();
     timing.findTries = 3;
     QVERIFY(!runAside<bool>([&] { return AxoDelivery(timing).handOffToAxo(paths, 3); }));
-    // The copy stays in the temporary folder.
-    QVERIFY(QFileInfo::exists(QDir(QDir::tempPath()).filePath(QStringLiteral("c.sdx"))));
+    // The copy stays in the copy folder.
+    QVERIFY(QFileInfo::exists(QDir(AxoDelivery::copyFolder()).filePath(QStringLiteral("c.sdx"))));
 }
 
 void TestAxoHandOff::nothingWithoutApplicationOrFiles()
@@ -209,7 +225,7 @@ void TestAxoHandOff::nothingWithoutApplicationOrFiles()
     QVERIFY(receiver.start());
     // Not installed: no executable path.
     QVERIFY(!runAside<bool>([&] { return AxoDelivery(quick()).handOffToAxo(paths, 3); }));
-    QVERIFY(!QFileInfo::exists(QDir(QDir::tempPath()).filePath(QStringLiteral("d.sdx"))));
+    QVERIFY(!QFileInfo::exists(QDir(AxoDelivery::copyFolder()).filePath(QStringLiteral("d.sdx"))));
 
     QSettings().setValue(QStringLiteral("AppPaths/AXO4.exe"), QStringLiteral("/bin/true"));
     // No files, or only AXO files: nothing to send.
@@ -235,6 +251,62 @@ void TestAxoHandOff::startsTheApplication()
     QVERIFY(runAside<bool>([&] { return AxoDelivery(timing).handOffToAxo(paths, 2); }));
     // Having received its list, the program ends and its window goes away.
     QTRY_VERIFY(!AxoHandOff(2, 200).findWindow());
+}
+
+void TestAxoHandOff::linkStaysInTheUsersRuntimeFolder()
+{
+    const AxoHandOff link(3, 500);
+    QCOMPARE(link.socketPath(),
+             QDir(m_runtime.path()).filePath(QStringLiteral("CORVEXA_AXO4_WNDCLASS")));
+    // Another local user posing as the application in the shared temporary folder is not
+    // reached.
+    QLocalServer impostor;
+    QVERIFY(
+        impostor.listen(QDir(QDir::tempPath()).filePath(QStringLiteral("CORVEXA_AXO4_WNDCLASS"))));
+    QVERIFY(!runAside<bool>([&] { return link.findWindow(); }));
+    QVERIFY(!impostor.hasPendingConnections());
+}
+
+void TestAxoHandOff::waitEndsAtItsBoundOrOnCancel_data()
+{
+    QTest::addColumn<int>("totalWaitMs");
+    QTest::addColumn<int>("cancelAfterMs");
+    QTest::addColumn<bool>("sent");
+    // Unbounded, these waits would take 60 s; the test ends long before.
+    QTest::newRow("bound reached: sent anyway") << 400 << -1 << true;
+    QTest::newRow("cancelled: nothing sent") << 5 * 60 * 1000 << 300 << false;
+}
+
+void TestAxoHandOff::waitEndsAtItsBoundOrOnCancel()
+{
+    QFETCH(int, totalWaitMs);
+    QFETCH(int, cancelAfterMs);
+    QFETCH(bool, sent);
+    QSettings().setValue(QStringLiteral("AppPaths/AXO4.exe"), QStringLiteral("/bin/true"));
+    const QStringList paths = {makeFile(QDir(m_files.path()), QStringLiteral("g.sdx"), "g")};
+    FakeAxoReceiver receiver(3);
+    QVERIFY(receiver.start());
+    receiver.setReady(false);
+    AxoDelivery::Timing timing = quick();
+    timing.readyTries = 1200;
+    timing.totalWaitMs = totalWaitMs;
+    std::atomic_bool cancelled{false};
+    if (cancelAfterMs >= 0)
+        QTimer::singleShot(cancelAfterMs, &receiver, [&cancelled] { cancelled = true; });
+
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(runAside<bool>([&] {
+                 return AxoDelivery(timing).handOffToAxo(paths, 3,
+                                                         [&cancelled] { return cancelled.load(); });
+             }),
+             sent);
+    QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(receiver.probeCount() > 1);
+    if (sent)
+        QTRY_COMPARE(receiver.texts().size(), 1);
+    else
+        QVERIFY(receiver.texts().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestAxoHandOff)

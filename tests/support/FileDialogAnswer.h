@@ -15,7 +15,10 @@ inline std::function<bool(QWidget *)> chooseFile(const QString &path)
         if (!files)
             return false;
         files->selectFile(path);
-        QMetaObject::invokeMethod(files, "accept");
+        // done() rather than accept(): accept() checks the typed name against the file system
+        // and may open a question of its own, which nothing here would answer.
+        QMetaObject::invokeMethod(
+            files, [files] { files->done(QDialog::Accepted); }, Qt::QueuedConnection);
         return true;
     };
 }

@@ -7,6 +7,7 @@
 #include "VLAppContext.h"
 
 #include <QDir>
+#include <QSettings>
 
 namespace testsupport {
 
@@ -45,6 +46,9 @@ bool MainWindowFixture::startTest()
     if (!m_home->isValid())
         return false;
     restartContext(false);
+    // The silent check at each showing of the window stays on this machine: nothing listens
+    // on the discard port, so it ends at once without a box.
+    QSettings().setValue(QStringLiteral("update/url"), QStringLiteral("http://127.0.0.1:9/"));
     m_driver = std::make_unique<ModalDriver>();
     return true;
 }

@@ -61,8 +61,18 @@ bool ModalAnswerer::waitUntilDone(int timeoutMs)
 void ModalAnswerer::poll()
 {
     QWidget *modal = QApplication::activeModalWidget();
-    if (modal == m_active.data())
+    if (modal == m_active.data()) {
+        m_candidate = nullptr;
         return;
+    }
+    // Another modal counts once it is still the active one at the next poll. A dialog that
+    // opened a message box is the active modal again for the moment between the box closing
+    // and the dialog closing itself; taken as a further modal, it was answered as unexpected.
+    if (modal != m_candidate.data()) {
+        m_candidate = modal;
+        return;
+    }
+    m_candidate = nullptr;
     m_active = modal;
     if (!modal || !modal->isVisible())
         return;

@@ -52,4 +52,5 @@ private:
     QList<Handler> m_handlers;
     QList<Seen> m_seen;
     QPointer<QWidget> m_active;
+    QPointer<QWidget> m_candidate;
 };

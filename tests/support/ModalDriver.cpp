@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QPushButton>
 #include <QWizard>
 
@@ -30,20 +31,29 @@ void ModalDriver::poll()
     }
     auto *box = qobject_cast<QMessageBox *>(modal);
     if (!box) {
-        if (otherDialog && modal != m_handled && otherDialog(modal))
+        if (otherDialog && modal != m_handled && otherDialog(modal)) {
             m_handled = modal;
+            modal->installEventFilter(this);
+        }
         return;
     }
     QCheckBox *check = box->checkBox();
     boxes.append({box->windowTitle(), box->text(), box->icon(), box->detailedText(),
                   check ? check->text() : QString()});
+    titles.append(box->windowTitle());
     if (check && m_tickCheckBox) {
         check->setChecked(true);
         m_tickCheckBox = false;
     }
     QAbstractButton *button = nullptr;
-    if (!m_answers.isEmpty())
-        button = box->button(m_answers.takeFirst());
+    if (!m_answers.isEmpty()) {
+        const Answer answer = m_answers.takeFirst();
+        button = box->button(answer.button);
+        for (QAbstractButton *candidate : box->buttons()) {
+            if (!answer.text.isEmpty() && candidate->text() == answer.text)
+                button = candidate;
+        }
+    }
     if (!button)
         button = box->defaultButton();
     if (!button && !box->buttons().isEmpty())
@@ -57,6 +67,7 @@ void ModalDriver::poll()
 void ModalDriver::answer(QWizard *wizard)
 {
     wizards.append(wizard->windowTitle());
+    titles.append(wizard->windowTitle());
     if (m_wizard == Wizard::Cancel) {
         wizard->reject();
         return;
@@ -81,4 +92,12 @@ QStringList ModalDriver::titlesAndTexts() const
     for (const Box &box : boxes)
         seen.append(box.title + QLatin1Char('|') + box.text);
     return seen;
+}
+
+bool ModalDriver::eventFilter(QObject *watched, QEvent *event)
+{
+    // A dialog that closed and opens again (the same object run once more) counts as new.
+    if (watched == m_handled && event->type() == QEvent::Hide)
+        m_handled = nullptr;
+    return QObject::eventFilter(watched, event);
 }

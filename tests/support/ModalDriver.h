@@ -32,7 +32,12 @@ public:
     explicit ModalDriver(QObject *parent = nullptr);
 
     // The button the next message box gets; without one a box gets its default button.
-    void answerNext(QMessageBox::StandardButton button) { m_answers.append(button); }
+    void answerNext(QMessageBox::StandardButton button) { m_answers.append({button, {}}); }
+    // The button with this text on the next message box (for boxes with buttons of their own).
+    void answerNext(const QString &buttonText)
+    {
+        m_answers.append({QMessageBox::NoButton, buttonText});
+    }
     // Handles a modal dialog that is no message box; true when it dealt with it (closed it).
     std::function<bool(QWidget *dialog)> otherDialog;
     // Whether the next message box that has a check box gets it ticked before the answer.
@@ -49,6 +54,11 @@ public:
     QStringList titlesAndTexts() const;
     // The titles of the wizards answered, in order.
     QStringList wizards;
+    // The titles of the message boxes and wizards answered, in the order they came.
+    QStringList titles;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void poll();
@@ -56,7 +66,12 @@ private:
     void answer(QWizard *wizard);
 
     QTimer m_poll;
-    QList<QMessageBox::StandardButton> m_answers;
+    struct Answer
+    {
+        QMessageBox::StandardButton button;
+        QString text;
+    };
+    QList<Answer> m_answers;
     bool m_tickCheckBox = false;
     Wizard m_wizard = Wizard::Unanswered;
     // The dialog the handler dealt with last; it may take a moment to close.

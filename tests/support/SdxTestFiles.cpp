@@ -2,13 +2,13 @@
 #include "SdxTestFiles.h"
 
 #include "CSdxWorkout.h"
+#include "Gzip.h"
 #include "SdxWriter.h"
 
 #include <QBuffer>
 #include <QFile>
 
 #include <limits>
-#include <zlib.h>
 
 namespace SdxTestFiles {
 
@@ -87,19 +87,7 @@ QByteArray sdxBytes(const std::vector<std::unique_ptr<CSdxWorkout>> &workouts)
 
 QByteArray gzip(const QByteArray &data)
 {
-    z_stream stream{};
-    // 16 + 15 window bits ask for a gzip header and trailer.
-    if (deflateInit2(&stream, 9, Z_DEFLATED, 16 + 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return QByteArray();
-    QByteArray out(int(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
-    stream.avail_in = uInt(data.size());
-    stream.next_out = reinterpret_cast<Bytef *>(out.data());
-    stream.avail_out = uInt(out.size());
-    const int status = deflate(&stream, Z_FINISH);
-    out.truncate(int(stream.total_out));
-    deflateEnd(&stream);
-    return status == Z_STREAM_END ? out : QByteArray();
+    return Gzip::compress(data);
 }
 
 } // namespace SdxTestFiles

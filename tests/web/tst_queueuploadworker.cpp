@@ -1,6 +1,7 @@
 // Tests of CQueueUploadWorker against the local web service, a real database file and real
 // folders: the filing step, the upload pass, its failures, and that no file is lost.
 #include "ApplicationDatabase.h"
+#include "AxoDelivery.h"
 #include "CLogbridgeWorkout.h"
 #include "CQueueUploadWorker.h"
 #include "FakeAxoReceiver.h"
@@ -127,10 +128,14 @@ private slots:
     void uploadsEveryAccountsQueuedFiles();
     void accountProblemsKeepFilesQueued_data();
     void accountProblemsKeepFilesQueued();
+    void accountWithoutPasswordWaitsQuietly();
     void folderNameCaseDoesNotMatter();
     void pauseGrowsWithTheNumberOfFiles_data();
     void pauseGrowsWithTheNumberOfFiles();
-    void uploadReplacesEarlierSavedCopy();
+    void uploadNeverReplacesADifferentSavedFile_data();
+    void uploadNeverReplacesADifferentSavedFile();
+    void diskSaveThenUploadOfTheSameRideKeepsBoth();
+    void savedFolderThatCannotBeMadeIsNamed();
     void dataFolderPathMayContainQueued();
     void nothingIsLostUnderFaults_data();
     void nothingIsLostUnderFaults();
@@ -149,6 +154,7 @@ private:
     }
 
     QTemporaryDir m_temp;
+    QTemporaryDir m_runtime;
     std::unique_ptr<QTemporaryDir> m_root;
     QString m_dataFolder;
     std::unique_ptr<ApplicationDatabase> m_database;
@@ -161,6 +167,9 @@ void TestQueueUploadWorker::initTestCase()
     ProgramIdentity::apply();
     QVERIFY(m_temp.isValid());
     qputenv("TMPDIR", QFile::encodeName(m_temp.path()));
+    // The AXO sockets and copies live in the user's runtime folder: one of this test's own.
+    QVERIFY(m_runtime.isValid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
 }
 
 void TestQueueUploadWorker::init()
@@ -310,16 +319,22 @@ void TestQueueUploadWorker::accountProblemsKeepFilesQueued_data()
     QTest::addColumn<QString>("storedPassword");
     QTest::addColumn<bool>("loginFault");
     QTest::addColumn<QString>("error");
-    QTest::newRow("unknown user") << QStringLiteral("zed") << QString() << false
-                                  << QStringLiteral("Error: unknown username <zed>");
-    QTest::newRow("empty password")
-        << QStringLiteral("carol") << QString() << false
-        << QStringLiteral("Error: invalid username or password <carol>");
+    QTest::newRow("unknown user")
+        << QStringLiteral("zed") << QString() << false
+        << QStringLiteral("Error: unknown username <zed>: the workouts in this queued folder "
+                          "belong to no account. Add the account under Edit Login Accounts to "
+                          "upload them.");
     // The service answers a wrong password with an empty result and no fault.
     QTest::newRow("wrong password")
-        << QStringLiteral("alice") << QStringLiteral("wrong") << false << QStringLiteral("Error: ");
-    QTest::newRow("log-in fault") << QStringLiteral("alice") << QStringLiteral("pw-alice") << true
-                                  << QStringLiteral("Error: Simulated server failure 3 simulated");
+        << QStringLiteral("alice") << QStringLiteral("wrong") << false
+        << QStringLiteral("Error: cannot log in as alice: the web service did not accept the user "
+                          "name or password. Correct the password under Edit Login Accounts; the "
+                          "workouts stay queued.");
+    QTest::newRow("log-in fault")
+        << QStringLiteral("alice") << QStringLiteral("pw-alice") << true
+        << QStringLiteral("Error: cannot log in as alice: the service reported a failure: "
+                          "Simulated server failure. The workouts stay queued and are sent next "
+                          "time.");
 }
 
 void TestQueueUploadWorker::accountProblemsKeepFilesQueued()
@@ -344,6 +359,38 @@ void TestQueueUploadWorker::accountProblemsKeepFilesQueued()
     QCOMPARE(readFile(file), QByteArray("ride"));
     QVERIFY(!QFileInfo::exists(dataPath(QStringLiteral("saved/%1/ride.sdx").arg(folder))));
     QVERIFY(QFileInfo::exists(dataPath(QStringLiteral("saved/bob/other.sdx"))));
+}
+
+void TestQueueUploadWorker::accountWithoutPasswordWaitsQuietly()
+{
+    // As the first start leaves it without credentials: an account with no password.
+    QVERIFY(m_database->setUser(QStringLiteral("unknown"), QString()));
+    const QString file = dataPath(QStringLiteral("queued/unknown/ride.sdx"));
+    QVERIFY(writeFile(file, "ride"));
+    QVERIFY(writeFile(dataPath(QStringLiteral("queued/bob/other.sdx")), "other"));
+
+    Run run;
+    QStringList waiting;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        CQueueUploadWorker worker({}, settings());
+        connect(&worker, &CQueueUploadWorker::onUploadError, this, [&run](const QString &text) {
+            run.events.append({QStringLiteral("error"), text});
+        });
+        worker.start();
+        while (!worker.wait(5))
+            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        waiting = worker.accountsWithoutPassword();
+        run.uploaded = worker.uploadedCount();
+        run.total = worker.totalCount();
+        // No failure is reported at any run: the account is named for the window to tell once.
+        QCOMPARE(run.errors(), QStringList());
+        QCOMPARE(waiting, QStringList{QStringLiteral("unknown")});
+        QCOMPARE(run.total, attempt == 0 ? 1 : 0);
+    }
+    QCOMPARE(readFile(file), QByteArray("ride"));
+    for (const SimWebService::Request &request : m_service->requests())
+        QCOMPARE(request.user, QStringLiteral("bob"));
 }
 
 void TestQueueUploadWorker::folderNameCaseDoesNotMatter()
@@ -378,14 +425,87 @@ void TestQueueUploadWorker::pauseGrowsWithTheNumberOfFiles()
     QCOMPARE(CQueueUploadWorker::pauseFor(files), pause);
 }
 
-void TestQueueUploadWorker::uploadReplacesEarlierSavedCopy()
+void TestQueueUploadWorker::uploadNeverReplacesADifferentSavedFile_data()
 {
-    QVERIFY(writeFile(dataPath(QStringLiteral("saved/alice/ride.sdx")), "earlier upload"));
+    QTest::addColumn<QStringList>("savedBefore");
+    QTest::addColumn<QStringList>("savedAfter");
+    const QString upload = QStringLiteral("this upload");
+    QTest::newRow("nothing there") << QStringList() << QStringList{upload};
+    QTest::newRow("identical copy") << QStringList{upload} << QStringList{upload};
+    QTest::newRow("different file") << QStringList{QStringLiteral("disk save")}
+                                    << QStringList{QStringLiteral("disk save"), upload};
+    QTest::newRow("numbered name taken")
+        << QStringList{QStringLiteral("disk save"), QStringLiteral("older upload")}
+        << QStringList{QStringLiteral("disk save"), QStringLiteral("older upload"), upload};
+    QTest::newRow("identical numbered copy") << QStringList{QStringLiteral("disk save"), upload}
+                                             << QStringList{QStringLiteral("disk save"), upload};
+}
+
+void TestQueueUploadWorker::uploadNeverReplacesADifferentSavedFile()
+{
+    QFETCH(QStringList, savedBefore);
+    QFETCH(QStringList, savedAfter);
+    // ride.sdx, ride_2.sdx, ride_3.sdx: the names Disk saves give files of one start time.
+    const auto savedName = [this](int index) {
+        return dataPath(index == 0 ? QStringLiteral("saved/alice/ride.sdx")
+                                   : QStringLiteral("saved/alice/ride_%1.sdx").arg(index + 1));
+    };
+    for (int i = 0; i < savedBefore.size(); ++i)
+        QVERIFY(writeFile(savedName(i), savedBefore.at(i).toUtf8()));
     QVERIFY(writeFile(dataPath(QStringLiteral("queued/alice/ride.sdx")), "this upload"));
+
     const Run run = runWorker();
     QCOMPARE(run.uploaded, 1);
-    QCOMPARE(readFile(dataPath(QStringLiteral("saved/alice/ride.sdx"))), QByteArray("this upload"));
+    QVERIFY(run.errors().isEmpty());
     QVERIFY(!QFileInfo::exists(dataPath(QStringLiteral("queued/alice/ride.sdx"))));
+    QStringList contents;
+    for (const QString &name : QDir(dataPath(QStringLiteral("saved/alice"))).entryList(QDir::Files))
+        contents.append(
+            QString::fromUtf8(readFile(dataPath(QStringLiteral("saved/alice/") + name))));
+    QCOMPARE(contents, savedAfter);
+    for (int i = 0; i < savedAfter.size(); ++i)
+        QCOMPARE(readFile(savedName(i)), savedAfter.at(i).toUtf8());
+}
+
+void TestQueueUploadWorker::diskSaveThenUploadOfTheSameRideKeepsBoth()
+{
+    const auto ride = [](int destination, const QString &comment) {
+        auto *workout = new CLogbridgeSdxWorkout(false);
+        workout->setAthleteName(QStringLiteral("alice"));
+        workout->setSaveDestination(destination);
+        workout->setTime(QDateTime(QDate(2012, 5, 1), QTime(7, 30)));
+        workout->setSportType(QStringLiteral("Bike"));
+        workout->setComment(comment);
+        return workout;
+    };
+    QVERIFY(runWorker({ride(SaveDestination::Disk, QStringLiteral("to disk"))}).errors().isEmpty());
+    const Run upload = runWorker({ride(SaveDestination::Web, QStringLiteral("edited, then up"))});
+    QVERIFY2(upload.errors().isEmpty(), qPrintable(upload.errors().join(QLatin1Char('\n'))));
+    QCOMPARE(upload.uploaded, 1);
+
+    const QDir saved(dataPath(QStringLiteral("saved/alice")));
+    const QStringList files = saved.entryList({QStringLiteral("*.sdx")}, QDir::Files, QDir::Name);
+    QCOMPARE(files.size(), 2);
+    QVERIFY(readFile(saved.filePath(files.at(0))).contains("to disk"));
+    QVERIFY(readFile(saved.filePath(files.at(1))).contains("edited, then up"));
+    QCOMPARE(m_service->uploads().first().inflated, readFile(saved.filePath(files.at(1))));
+}
+
+void TestQueueUploadWorker::savedFolderThatCannotBeMadeIsNamed()
+{
+    QVERIFY(QDir(dataPath(QStringLiteral("saved"))).removeRecursively());
+    QVERIFY(writeFile(dataPath(QStringLiteral("saved")), "a file where the folder belongs"));
+    QVERIFY(writeFile(dataPath(QStringLiteral("queued/alice/ride.sdx")), "ride"));
+
+    const Run run = runWorker();
+    QCOMPARE(run.uploaded, 0);
+    QCOMPARE(run.total, 1);
+    QCOMPARE(
+        run.errors(),
+        QStringList{QStringLiteral("Error: the workouts of alice stay queued: the folder %1 "
+                                   "for uploaded workouts cannot be created.")
+                        .arg(QDir::toNativeSeparators(dataPath(QStringLiteral("saved/alice"))))});
+    QCOMPARE(readFile(dataPath(QStringLiteral("queued/alice/ride.sdx"))), QByteArray("ride"));
 }
 
 void TestQueueUploadWorker::dataFolderPathMayContainQueued()
@@ -414,18 +534,27 @@ void TestQueueUploadWorker::nothingIsLostUnderFaults_data()
     QTest::addColumn<int>("moved");
     QTest::addColumn<QString>("error");
     using F = SimWebService::Fault;
-    // %1 stands for the data folder, known only when the test runs.
+    // %1 stands for the data folder, known only when the test runs; %2 for the file's name.
     QTest::newRow("refused") << int(F::Reject) << 0 << 0 << 4
-                             << QStringLiteral("Error uploading workout: %1/queued/alice/ride");
-    QTest::newRow("SOAP fault") << int(F::SoapFault) << 2 << 2 << 2
-                                << QStringLiteral("Error uploading workout: Simulated server "
-                                                  "failure 3 simulated");
+                             << QStringLiteral(
+                                    "Error uploading workout: the web service rejected "
+                                    "%1/queued/alice/%2; it was not uploaded and is kept in "
+                                    "\"%1/saved/alice\".");
+    QTest::newRow("SOAP fault")
+        << int(F::SoapFault) << 2 << 2 << 2
+        << QStringLiteral("Error uploading workout: %1/queued/alice/%2 was not sent: the service "
+                          "reported a failure: Simulated server failure. It stays queued and is "
+                          "sent again next time.");
     QTest::newRow("connection closed")
         << int(F::CloseConnection) << 1 << 1 << 1
-        << QStringLiteral("Error uploading workout: Network transport error (");
+        << QStringLiteral("Error uploading workout: %1/queued/alice/%2 was not sent: the service "
+                          "at %3 closed the connection before it answered. It stays queued and is "
+                          "sent again next time.");
     QTest::newRow("answer too slow")
         << int(F::SlowAnswer) << 3 << 3 << 3
-        << QStringLiteral("Error uploading workout: Network transport error (4): ");
+        << QStringLiteral("Error uploading workout: %1/queued/alice/%2 was not sent: the service "
+                          "at %3 did not answer within 0.4 seconds. It stays queued and is sent "
+                          "again next time.");
 }
 
 void TestQueueUploadWorker::nothingIsLostUnderFaults()
@@ -448,14 +577,11 @@ void TestQueueUploadWorker::nothingIsLostUnderFaults()
     const Run run = runWorker();
     QCOMPARE(run.uploaded, uploaded);
     QCOMPARE(run.total, 4);
-    const QStringList errors = run.errors();
-    QCOMPARE(errors.size(), 4 - uploaded);
-    for (const QString &text : errors) {
-        const QString expected = error.contains(QLatin1String("%1"))
-                                     ? error.arg(QDir::toNativeSeparators(m_dataFolder))
-                                     : error;
-        QVERIFY2(text.startsWith(expected), qPrintable(text));
-    }
+    QStringList expected;
+    for (int i = uploaded; i < 4; ++i)
+        expected.append(error.arg(QDir::toNativeSeparators(m_dataFolder), names.at(i),
+                                  m_service->hostAndPort()));
+    QCOMPARE(run.errors(), expected);
 
     // Every file is in exactly one place, whole; what left "queued" was answered.
     int inSaved = 0;
@@ -567,17 +693,22 @@ void TestQueueUploadWorker::filesEachDestination()
     QVERIFY2(errors.at(0).startsWith(QLatin1String("Error saving workout of alice: cannot write "
                                                    "into ")),
              qPrintable(errors.at(0)));
-    QCOMPARE(errors.at(1), QStringLiteral("Error: unknown username <%1>").arg(evilFolder));
+    QVERIFY2(
+        errors.at(1).startsWith(QStringLiteral("Error: unknown username <%1>:").arg(evilFolder)),
+        qPrintable(errors.at(1)));
 
-    // Each AXO edition got the temporary copy of its own file.
+    // The progress dialog came up before the filing and its hand-offs.
+    QCOMPARE(run.events.first(),
+             Event({QStringLiteral("uploading"), QStringLiteral("Saving workouts...")}));
+
+    // Each AXO edition got the private copy of its own file.
     QTRY_COMPARE(axo3.texts().size(), 1);
     QTRY_COMPARE(axo4.texts().size(), 1);
+    const QDir copies(AxoDelivery::copyFolder());
     QCOMPARE(axo3.texts().first(),
-             QDir::toNativeSeparators(QDir(QDir::tempPath()).filePath(QStringLiteral("axo3.srm")))
-                 .toLocal8Bit());
+             QDir::toNativeSeparators(copies.filePath(QStringLiteral("axo3.srm"))).toLocal8Bit());
     QCOMPARE(axo4.texts().first(),
-             QDir::toNativeSeparators(QDir(QDir::tempPath()).filePath(QStringLiteral("axo4.sdx")))
-                 .toLocal8Bit());
+             QDir::toNativeSeparators(copies.filePath(QStringLiteral("axo4.sdx"))).toLocal8Bit());
 }
 
 void TestQueueUploadWorker::filesRealWorkoutAndUploadsIt()

@@ -188,6 +188,16 @@ Envelope parseEnvelope(const QByteArray &xml)
     return parsed;
 }
 
+// A client on a system whose TLS support could not be loaded.
+class WebServiceWithoutTls : public WebService
+{
+public:
+    using WebService::WebService;
+
+protected:
+    bool tlsAvailable() const override { return false; }
+};
+
 QStringList s_log;
 
 void recordLog(QtMsgType, const QMessageLogContext &context, const QString &message)
@@ -218,6 +228,8 @@ private slots:
     void schemeAndPort_data();
     void schemeAndPort();
     void httpsWhenSslIsOn();
+    void missingTlsRefusesInsteadOfPlainHttp_data();
+    void missingTlsRefusesInsteadOfPlainHttp();
     void hostSetting_data();
     void hostSetting();
     void faultCodeNumbers_data();
@@ -433,17 +445,22 @@ void TestVlWebService::authenticateAnswers()
 void TestVlWebService::transportFailuresAreFaults_data()
 {
     QTest::addColumn<bool>("serverUp");
-    QTest::newRow("nobody listening") << false;
-    QTest::newRow("connection closed") << true;
+    QTest::addColumn<QString>("description");
+    QTest::newRow("nobody listening")
+        << false << QStringLiteral("the service at %1 refused the connection");
+    QTest::newRow("connection closed")
+        << true << QStringLiteral("the service at %1 closed the connection before it answered");
 }
 
 void TestVlWebService::transportFailuresAreFaults()
 {
     QFETCH(bool, serverUp);
+    QFETCH(QString, description);
     RawHttpServer server;
     QVERIFY(server.start());
     server.mode = RawHttpServer::Mode::Close;
     pointAt(server);
+    const QString where = server.hostAndPort();
     if (!serverUp)
         server.close();
 
@@ -454,8 +471,11 @@ void TestVlWebService::transportFailuresAreFaults()
     QVERIFY2(service.lastError().startsWith(QLatin1String("Network transport error (")),
              qPrintable(service.lastError()));
     QVERIFY(service.lastError().endsWith(QLatin1String(" 2 ")));
+    // The user reads what failed, not the network library's code.
+    QCOMPARE(service.lastErrorDescription(), description.arg(where));
     QVERIFY(service.AuthenticateAccount(QStringLiteral("a"), QStringLiteral("b")).isEmpty());
     QVERIFY(service.lastError().startsWith(QLatin1String("Network transport error (")));
+    QCOMPARE(service.lastErrorDescription(), description.arg(where));
 }
 
 void TestVlWebService::waitIsBounded()
@@ -495,9 +515,9 @@ void TestVlWebService::schemeAndPort_data()
     QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("endpoint");
     QTest::addColumn<int>("port");
-    const bool tls = QSslSocket::supportsSsl();
-    const QString secure = tls ? QStringLiteral("https") : QStringLiteral("http");
-    const int securePort = tls ? 443 : 80;
+    // HTTPS whenever the setting asks for it, whether or not TLS can be loaded.
+    const QString secure = QStringLiteral("https");
+    const int securePort = 443;
     QTest::newRow("off") << QVariant(false) << QString()
                          << QStringLiteral("http://service.logbridge.example/VLWebServices/"
                                            "Service.asmx")
@@ -555,6 +575,48 @@ void TestVlWebService::httpsWhenSslIsOn()
     QCOMPARE(quint8(server.firstBytes.at(0)), quint8(0x16));
     QCOMPARE(quint8(server.firstBytes.at(1)), quint8(0x03));
     QVERIFY(service.lastError().startsWith(QLatin1String("Network transport error (")));
+}
+
+void TestVlWebService::missingTlsRefusesInsteadOfPlainHttp_data()
+{
+    QTest::addColumn<QVariant>("useSsl");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("unset") << QVariant() << false;
+    QTest::newRow("on") << QVariant(true) << false;
+    QTest::newRow("off") << QVariant(false) << true;
+}
+
+void TestVlWebService::missingTlsRefusesInsteadOfPlainHttp()
+{
+    QFETCH(QVariant, useSsl);
+    QFETCH(bool, sent);
+    RawHttpServer server;
+    QVERIFY(server.start());
+    server.answer = importAnswer("<ImportFileForUserV4Result><Success>true</Success>"
+                                 "</ImportFileForUserV4Result>");
+    QSettings settings;
+    settings.setValue(QStringLiteral("network/host"), server.hostAndPort());
+    if (useSsl.isValid())
+        settings.setValue(QStringLiteral("network/usessl"), useSsl);
+
+    WebServiceWithoutTls service(BrandingHost);
+    QCOMPARE(service.ImportFileForUserV4(QStringLiteral("a"), QStringLiteral("secret"), "data",
+                                         QString()),
+             sent ? 0 : -1);
+    // Nothing at all goes over the wire when the connection cannot be encrypted.
+    QCOMPARE(server.requests.size(), sent ? 1 : 0);
+    QVERIFY(server.firstBytes.isEmpty() != sent);
+    if (!sent) {
+        QVERIFY(
+            service.AuthenticateAccount(QStringLiteral("a"), QStringLiteral("secret")).isEmpty());
+        QVERIFY(server.firstBytes.isEmpty());
+        QVERIFY2(service.lastError().startsWith(
+                     QLatin1String("Network transport error: no TLS support could be loaded")),
+                 qPrintable(service.lastError()));
+        QVERIFY2(service.lastErrorDescription().contains(QLatin1String("TLS support could not be "
+                                                                       "loaded")),
+                 qPrintable(service.lastErrorDescription()));
+    }
 }
 
 void TestVlWebService::hostSetting_data()

@@ -10,6 +10,7 @@ namespace Sim {
 
 namespace {
 const QByteArray EndMarker("\r\n");
+constexpr char StrayByte = char(0xA5);
 } // namespace
 
 HubMeterModel::HubMeterModel(const HubMeterMemory &memory, const HubMeterBehaviour &behaviour)
@@ -91,10 +92,13 @@ void HubMeterModel::sendCurrent(DeviceOutput &output)
     const bool first = m_sendings[m_block]++ == 0;
     QByteArray block = m_memory.block(m_block);
     char checksum = HubMeterMemory::checksum(block);
-    if (first && m_behaviour.badChecksum.contains(m_block))
+    if ((first && m_behaviour.badChecksum.contains(m_block)) ||
+        m_behaviour.alwaysBadChecksum.contains(m_block))
         checksum = char(checksum + 1);
     if (first && m_behaviour.dropBytes.contains(m_block))
         block.remove(block.size() / 2, DroppedBytes);
+    if (first && m_behaviour.strayByte.contains(m_block))
+        block.prepend(StrayByte);
     output.send(block + checksum);
 }
 
@@ -177,12 +181,19 @@ bool readMemory(const SimConfig &config, HubMeterMemory *memory, QString *error)
 
 std::unique_ptr<DeviceModel> createHubMeter(const SimConfig &config, QString *error)
 {
-    static const QStringList known = {QStringLiteral("format"),       QStringLiteral("rides"),
-                                      QStringLiteral("records"),      QStringLiteral("pause"),
-                                      QStringLiteral("version"),      QStringLiteral("echo"),
-                                      QStringLiteral("bad-checksum"), QStringLiteral("drop-bytes"),
-                                      QStringLiteral("silent-from"),  QStringLiteral("erase-ms"),
-                                      QStringLiteral("erase-confirm")};
+    static const QStringList known = {QStringLiteral("format"),
+                                      QStringLiteral("rides"),
+                                      QStringLiteral("records"),
+                                      QStringLiteral("pause"),
+                                      QStringLiteral("version"),
+                                      QStringLiteral("echo"),
+                                      QStringLiteral("bad-checksum"),
+                                      QStringLiteral("drop-bytes"),
+                                      QStringLiteral("silent-from"),
+                                      QStringLiteral("erase-ms"),
+                                      QStringLiteral("erase-confirm"),
+                                      QStringLiteral("stray-byte"),
+                                      QStringLiteral("always-bad-checksum")};
     const QMap<QString, QString> &options = config.options;
     for (auto it = options.cbegin(); it != options.cend(); ++it) {
         if (!known.contains(it.key())) {
@@ -201,6 +212,9 @@ std::unique_ptr<DeviceModel> createHubMeter(const SimConfig &config, QString *er
     if (!readFlag(options, QStringLiteral("echo"), &behaviour.echo, error) ||
         !readBlocks(options, QStringLiteral("bad-checksum"), &behaviour.badChecksum, error) ||
         !readBlocks(options, QStringLiteral("drop-bytes"), &behaviour.dropBytes, error) ||
+        !readBlocks(options, QStringLiteral("stray-byte"), &behaviour.strayByte, error) ||
+        !readBlocks(options, QStringLiteral("always-bad-checksum"), &behaviour.alwaysBadChecksum,
+                    error) ||
         !readInt(options, QStringLiteral("silent-from"), 0, &behaviour.silentFrom, error) ||
         !readInt(options, QStringLiteral("erase-ms"), 0, &behaviour.eraseMs, error) ||
         !readFlag(options, QStringLiteral("erase-confirm"), &behaviour.eraseConfirms, error))

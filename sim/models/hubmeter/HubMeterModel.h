@@ -18,6 +18,10 @@ struct HubMeterBehaviour
     IndexSet badChecksum;
     // Blocks whose first sending loses bytes on the way.
     IndexSet dropBytes;
+    // Blocks whose first sending starts with one stray byte (line noise) before the block.
+    IndexSet strayByte;
+    // Blocks whose every sending carries a wrong checksum.
+    IndexSet alwaysBadChecksum;
     // From this block on the unit sends nothing more; -1 while it keeps talking.
     int silentFrom = -1;
     // How long the unit takes to erase before it confirms with "q".

@@ -171,6 +171,9 @@ private slots:
         QTest::newRow("half an hour, gap 600: two workouts") << 600 << 1800 << false;
         QTest::newRow("pause equal to the gap: two workouts") << 1800 << 1800 << false;
         QTest::newRow("one second less than the gap: one workout") << 1800 << 1799 << true;
+        QTest::newRow("no pause at all: one workout") << 1800 << 0 << true;
+        QTest::newRow("clock set back a second: two workouts") << 3600 << -1 << false;
+        QTest::newRow("clock set back an hour: two workouts") << 3600 << -3600 << false;
     }
 
     // The first ride ends at its start plus its elapsed time rounded to whole seconds; the
@@ -353,7 +356,8 @@ private slots:
     }
 
     // Random records of every kind decode into samples whose values are all real numbers,
-    // with no negative values and a distance that never goes back within a ride.
+    // with no negative values (time offsets included) and a distance that never goes back
+    // within a ride.
     void hostileBytes()
     {
         QRandomGenerator random(0x5EED0000u + formatCode());
@@ -371,7 +375,7 @@ private slots:
         QVERIFY(!workouts.empty());
         int samples = 0;
         for (const auto &workout : workouts) {
-            QVERIFY(std::isfinite(workout->duration()));
+            QVERIFY(std::isfinite(workout->duration()) && workout->duration() >= 0);
             QVERIFY(std::isfinite(workout->distance().value_or(0)));
             float lastDistance = 0;
             for (const CSdxSample &sample : workout->Samples()) {
@@ -383,8 +387,7 @@ private slots:
                         continue;
                     const float value = sample.Value(channel);
                     QVERIFY2(std::isfinite(value), qPrintable(QString::number(channel)));
-                    if (channel != SdxChannel::TimeOffset)
-                        QVERIFY2(value >= 0, qPrintable(QString::number(channel)));
+                    QVERIFY2(value >= 0, qPrintable(QString::number(channel)));
                 }
                 QVERIFY(sample.Value(SdxChannel::Distance) >= lastDistance);
                 lastDistance = sample.Value(SdxChannel::Distance);

@@ -105,8 +105,8 @@ private slots:
     void downloadsTheRideMemory();
     void asksAgainForBadBlocks_data();
     void asksAgainForBadBlocks();
-    void fiveSilentBlocksEndTheDownload_data();
-    void fiveSilentBlocksEndTheDownload();
+    void fiveFailuresEndTheDownload_data();
+    void fiveFailuresEndTheDownload();
     void cancelledMonitorEndsTheDownload();
     void failedStartsThrow_data();
     void failedStartsThrow();
@@ -234,6 +234,7 @@ void TestHubMeterLink::downloadsTheRideMemory()
     monitor.setRange(0, 4096);
     QCOMPARE(link.downloadRides(&output, monitor), qint64(memory.stream().size()));
     QCOMPARE(output.data(), memory.stream());
+    QVERIFY(!link.endedEarly());
 
     const QStringList messages = m_log->deviceMessages();
     QVERIFY(messages.contains(QStringLiteral("Downloading HubMeter Version: VER 2.30")));
@@ -277,6 +278,13 @@ void TestHubMeterLink::asksAgainForBadBlocks_data()
         << int(Rs232Cradle) << QStringLiteral("drop-bytes=0") << timeout << QByteArray();
     QTest::newRow("plain serial, checksum")
         << int(PlainSerial) << QStringLiteral("bad-checksum=1") << checksum << QByteArray();
+    // A stray byte before block 1 shifts it; what is left of it is dropped before the resend,
+    // so that the block sent again is read from its first byte.
+    const QString drained = QStringLiteral("Dropped 1 bytes before the resend");
+    QTest::newRow("USB cradle, stray byte")
+        << int(UsbCradle) << QStringLiteral("stray-byte=1") << drained << QByteArray("VDqMqq");
+    QTest::newRow("RS232 cradle, stray byte")
+        << int(Rs232Cradle) << QStringLiteral("stray-byte=1") << drained << QByteArray();
 }
 
 void TestHubMeterLink::asksAgainForBadBlocks()
@@ -297,6 +305,7 @@ void TestHubMeterLink::asksAgainForBadBlocks()
     QVERIFY(output.open(QIODevice::WriteOnly));
     RecordingMonitor monitor;
     link.downloadRides(&output, monitor);
+    QVERIFY(!link.endedEarly());
 
     // The bad sending is not written; the block asked for again is, once.
     QCOMPARE(output.data(), memory.stream());
@@ -308,20 +317,42 @@ void TestHubMeterLink::asksAgainForBadBlocks()
         QCOMPARE(adapterCommands(), commands);
 }
 
-void TestHubMeterLink::fiveSilentBlocksEndTheDownload_data()
+void TestHubMeterLink::fiveFailuresEndTheDownload_data()
 {
     QTest::addColumn<int>("transport");
-    addTransports();
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("logged");
+    QTest::addColumn<QByteArray>("commands");
+
+    const HubMeterMemory memory = HubMeterMemory::generate(plan(0x63, 2, 600));
+    const char calculated = HubMeterMemory::checksum(memory.block(2));
+    const QString checksum = QStringLiteral("Checksum Failed: read=%1 calc=%2")
+                                 .arg(signedByte(char(calculated + 1)), signedByte(calculated));
+    // The unit is not asked again after a block that never began; a damaged block is asked
+    // for again until the fifth bad checksum.
+    for (Transport transport : {UsbCradle, Rs232Cradle, PlainSerial}) {
+        const char *name = transport == UsbCradle     ? "USB cradle"
+                           : transport == Rs232Cradle ? "RS232 cradle"
+                                                      : "plain serial";
+        QTest::addRow("%s, silent", name) << int(transport) << QStringLiteral("silent-from=2")
+                                          << QStringLiteral("Peek Timeout") << QByteArray("VDqq");
+        QTest::addRow("%s, damaged block", name)
+            << int(transport) << QStringLiteral("always-bad-checksum=2") << checksum
+            << QByteArray("VDqqMMMMM");
+    }
 }
 
-void TestHubMeterLink::fiveSilentBlocksEndTheDownload()
+void TestHubMeterLink::fiveFailuresEndTheDownload()
 {
     QFETCH(int, transport);
+    QFETCH(QString, fault);
+    QFETCH(QString, logged);
+    QFETCH(QByteArray, commands);
     const Sim::HubMeterMemoryPlan rideMemory = plan(0x63, 2, 600);
     const HubMeterMemory memory = HubMeterMemory::generate(rideMemory);
     QVERIFY(memory.blockCount() > 3);
     const std::unique_ptr<QIODevice> port =
-        openUnit(Transport(transport), planOptions(rideMemory) + QStringLiteral(";silent-from=2"));
+        openUnit(Transport(transport), planOptions(rideMemory) + QLatin1Char(';') + fault);
     QVERIFY(port);
 
     HubMeter link(port.get(), transport == UsbCradle);
@@ -329,14 +360,15 @@ void TestHubMeterLink::fiveSilentBlocksEndTheDownload()
     QVERIFY(output.open(QIODevice::WriteOnly));
     RecordingMonitor monitor;
     QCOMPARE(link.downloadRides(&output, monitor), qint64(6 + 2 * 1536));
+    QVERIFY(link.endedEarly());
 
-    // What was accepted stays; the unit is not asked again after a block that never began.
+    // What was accepted stays.
     QCOMPARE(output.data(), memory.header() + memory.block(0) + memory.block(1));
     const QStringList messages = m_log->deviceMessages();
-    QCOMPARE(messages.count(QStringLiteral("Peek Timeout")), 5);
+    QCOMPARE(messages.count(logged), 5);
     QVERIFY(!messages.contains(QStringLiteral("Download Complete")));
     if (transport == UsbCradle)
-        QCOMPARE(adapterCommands(), QByteArray("VDqq"));
+        QCOMPARE(adapterCommands(), commands);
 }
 
 void TestHubMeterLink::cancelledMonitorEndsTheDownload()
@@ -356,6 +388,7 @@ void TestHubMeterLink::cancelledMonitorEndsTheDownload()
     };
     link.downloadRides(&output, monitor);
     QCOMPARE(output.data(), memory.header() + memory.block(0) + memory.block(1));
+    QVERIFY(!link.endedEarly());
     QVERIFY(!m_log->deviceMessages().contains(QStringLiteral("Download Complete")));
 }
 

@@ -122,6 +122,8 @@ private slots:
     void downloadsRidesAsWorkouts_data();
     void downloadsRidesAsWorkouts();
     void gapDialogDecidesWhatIsOneWorkout();
+    void brokenOffDownloadKeepsItsRidesAndWarns_data();
+    void brokenOffDownloadKeepsItsRidesAndWarns();
     void failedDownloadsReportAnError_data();
     void failedDownloadsReportAnError();
     void unwritableRawFileFailsAndFreesThePort_data();
@@ -134,7 +136,9 @@ private slots:
     void failedEraseSaysWhy();
 
 private:
-    bool download(int id, const QString &port, Workouts &workouts, ProgressRecorder &recorder);
+    // True when the download succeeded without a message; a message goes to message when given.
+    bool download(int id, const QString &port, Workouts &workouts, ProgressRecorder &recorder,
+                  QString *message = nullptr);
     QString rawFile() const { return m_folder->filePath(QStringLiteral("logbridge.raw")); }
 
     DevicePluginInterface *m_plugin = nullptr;
@@ -170,7 +174,7 @@ void TestHubMeterPlugin::cleanup()
 }
 
 bool TestHubMeterPlugin::download(int id, const QString &port, Workouts &workouts,
-                                  ProgressRecorder &recorder)
+                                  ProgressRecorder &recorder, QString *shown)
 {
     // As the main window does: the port box was filled before the download.
     m_plugin->ports(id);
@@ -179,6 +183,10 @@ bool TestHubMeterPlugin::download(int id, const QString &port, Workouts &workout
     const bool ok = m_plugin->download(id, port, QDir::toNativeSeparators(rawFile()), db,
                                        workouts.list, &recorder, &ProgressRecorder::progress,
                                        &ProgressRecorder::isCancelled, message);
+    if (shown) {
+        *shown = message;
+        return ok;
+    }
     if (!message.isEmpty())
         qWarning() << "unexpected message:" << message;
     return ok && message.isEmpty();
@@ -318,6 +326,34 @@ void TestHubMeterPlugin::gapDialogDecidesWhatIsOneWorkout()
     answerInputDialog(shown, 60, true);
     QVERIFY(m_plugin->configure(HubMeterId, UsbCradle, QString(), db, &parent));
     QCOMPARE(QSettings().value(GapKey).toInt(), 3600);
+}
+
+void TestHubMeterPlugin::brokenOffDownloadKeepsItsRidesAndWarns_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("unit falls silent") << QStringLiteral("silent-from=2");
+    QTest::newRow("block damaged every time") << QStringLiteral("always-bad-checksum=2");
+}
+
+void TestHubMeterPlugin::brokenOffDownloadKeepsItsRidesAndWarns()
+{
+    QFETCH(QString, fault);
+    // Three rides of 253 data records, each a block with its settings and time records: the
+    // third never arrives.
+    const Sim::HubMeterMemoryPlan rideMemory = plan(0x81, 3, 253);
+    const HubMeterMemory memory = HubMeterMemory::generate(rideMemory);
+    QCOMPARE(memory.blockCount(), 3);
+    configureUnit(planOptions(rideMemory) + QLatin1Char(';') + fault);
+
+    ProgressRecorder recorder;
+    Workouts workouts;
+    QString message;
+    QVERIFY(download(HubMeterId, UsbCradle, workouts, recorder, &message));
+    QCOMPARE(recorder.errorText, QString());
+    QVERIFY2(message.contains(QLatin1String("stopped answering")), qPrintable(message));
+    QVERIFY2(message.contains(QLatin1String("may be missing")), qPrintable(message));
+    QCOMPARE(workouts.list.size(), 2);
+    QCOMPARE(workouts.list[1]->time(), HubMeterMemory::rideStart(rideMemory, 1));
 }
 
 void TestHubMeterPlugin::failedDownloadsReportAnError_data()

@@ -1,5 +1,6 @@
 // Reading a HubMeter download stream: header, format choice, progress, cancellation, bad input.
 #include "HubMeterTestSupport.h"
+#include "ScriptedDevice.h"
 
 #include "DataFormat6XParser.h"
 #include "DataFormat7XParser.h"
@@ -21,6 +22,8 @@
 
 using namespace hubmeter;
 using namespace hubmeter::test;
+
+using testsupport::ScriptedDevice;
 
 namespace {
 
@@ -53,41 +56,6 @@ protected:
         if (onReport)
             onReport(*this);
     }
-};
-
-// Hands out its bytes a few at a time, then fails or ends.
-class TrickleDevice : public QIODevice
-{
-public:
-    TrickleDevice(QByteArray data, int piece, bool failAtEnd)
-        : m_data(std::move(data))
-        , m_piece(piece)
-        , m_failAtEnd(failAtEnd)
-    {
-    }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        if (m_position == m_data.size()) {
-            if (!m_failAtEnd)
-                return 0;
-            setErrorString(QStringLiteral("device unplugged"));
-            return -1;
-        }
-        const qint64 count = std::min<qint64>({maxSize, m_piece, m_data.size() - m_position});
-        std::memcpy(data, m_data.constData() + m_position, size_t(count));
-        m_position += int(count);
-        return count;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QByteArray m_data;
-    int m_piece;
-    bool m_failAtEnd;
-    int m_position = 0;
 };
 
 bool sameWorkouts(const Workouts &a, const Workouts &b)
@@ -309,8 +277,10 @@ private slots:
         QVERIFY(parse(data, 3600, expected));
 
         LogCapture log;
-        TrickleDevice device(data, piece, failAtEnd);
-        device.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        // Hands out its bytes a few at a time, then fails or ends.
+        ScriptedDevice device({data}, failAtEnd ? ScriptedDevice::AfterPlan::Error
+                                                : ScriptedDevice::AfterPlan::TimeOut);
+        device.setPiece(piece);
         Workouts workouts;
         QString error;
         QVERIFY(tryParseRides(&device, 3600, nullptr, workouts, error));

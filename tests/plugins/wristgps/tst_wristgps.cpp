@@ -5,6 +5,8 @@
 #include "FileDialogAnswer.h"
 #include "ModalDriver.h"
 #include "ProgressRecorder.h"
+#include "ProgramRun.h"
+#include "SdxTestFiles.h"
 #include "TestFiles.h"
 
 #include <QComboBox>
@@ -16,13 +18,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPluginLoader>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <zlib.h>
 
 namespace {
 const QString RunTrainer = QStringLiteral("Timex Run Trainer 2.0");
@@ -37,12 +36,7 @@ using testsupport::ProgressRecorder;
 using testsupport::readFile;
 using testsupport::writeFile;
 
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = testsupport::ProgramRun;
 } // namespace
 
 class TestWristGps : public QObject
@@ -263,33 +257,16 @@ void TestWristGps::savesTheSettings()
 
 Run TestWristGps::convert(const QStringList &arguments) const
 {
-    QProcess process;
-    process.start(m_program, arguments);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-        qWarning() << "logbridge-convert did not finish normally:" << process.errorString();
-        process.kill();
-        process.waitForFinished(5000);
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return testsupport::runProgram(m_program, arguments);
 }
 
 QString TestWristGps::gzip(const QString &source) const
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return QString();
-    const QByteArray bytes = in.readAll();
     const QString target = m_dir.filePath(QFileInfo(source).fileName() + QStringLiteral(".gz"));
-    gzFile out = gzopen(QFile::encodeName(target).constData(), "wb");
-    if (!out)
-        return QString();
-    const int written = gzwrite(out, bytes.constData(), unsigned(bytes.size()));
-    return gzclose(out) == Z_OK && written == bytes.size() ? target : QString();
+    const QByteArray bytes = testsupport::readFile(source);
+    return !bytes.isEmpty() && testsupport::writeFile(target, SdxTestFiles::gzip(bytes))
+               ? target
+               : QString();
 }
 
 void TestWristGps::listsTheWatch()
