@@ -18,7 +18,8 @@ inline std::function<bool(QWidget *)> chooseFile(const QString &path)
         // done() rather than accept(): accept() checks the typed name against the file system
         // and may open a question of its own, which nothing here would answer.
         QMetaObject::invokeMethod(
-            files, [files] { files->done(QDialog::Accepted); }, Qt::QueuedConnection);
+            files, [files] { static_cast<QDialog *>(files)->done(QDialog::Accepted); },
+            Qt::QueuedConnection);
         return true;
     };
 }
