@@ -13,8 +13,11 @@ public:
         Lap = 19,
         Record = 20,
         Event = 21,
+        Activity = 34,
         FieldDescription = 206,
     };
+    // FIT times count seconds from 1989-12-31 00:00:00 UTC, this many seconds after 1970-01-01.
+    static constexpr qint64 EpochUnixSeconds = 631065600;
     // The field number every message uses for its timestamp.
     static constexpr quint8 TimestampField = 253;
 
