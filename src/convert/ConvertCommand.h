@@ -35,6 +35,8 @@ private:
     void listDevices() const;
     int writeJson(const Options &options);
     int writeSdx(const Options &options);
+    // Writes each workout as a new FIT, TCX, GPX or CSV file into the output folder.
+    int writeExport(const Options &options);
 
     void reportFileError(const QString &file, const QString &reason) const;
 
