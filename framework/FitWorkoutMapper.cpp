@@ -17,11 +17,6 @@ constexpr int SportCrossCountrySkiing = 12;
 constexpr int SportRowing = 15;
 constexpr int SubSportMountain = 8;
 
-constexpr int EventTimer = 0;
-constexpr int EventTypeStart = 0;
-constexpr int EventTypeStop = 1;
-constexpr int EventTypeStopAll = 4;
-
 struct SportName
 {
     const char *name;
@@ -63,13 +58,13 @@ std::optional<double> lapStart(const FitMessage &lap)
 // The timer event's workout event type, or nullopt for events that are not timer starts or stops.
 std::optional<int> timerEventType(const FitMessage &event)
 {
-    if (event.value(FitField::Event) != std::optional<double>(EventTimer))
+    if (event.value(FitField::Event) != std::optional<double>(FitProfile::EventTimer))
         return std::nullopt;
     switch (int(event.value(FitField::EventType).value_or(-1))) {
-    case EventTypeStart:
+    case FitProfile::EventTypeStart:
         return int(CSdxEvent::Start);
-    case EventTypeStop:
-    case EventTypeStopAll:
+    case FitProfile::EventTypeStop:
+    case FitProfile::EventTypeStopAll:
         return int(CSdxEvent::Stop);
     default:
         return std::nullopt;

@@ -44,18 +44,17 @@ constexpr double DegreesToSemicircles = 2147483648.0 / 180.0;
 
 constexpr int FileTypeActivity = 4;
 constexpr int ManufacturerDevelopment = 255;
-constexpr int EventTimer = 0;
 constexpr int EventSession = 8;
 constexpr int EventLap = 9;
 constexpr int EventActivity = 26;
-constexpr int EventTypeStart = 0;
-constexpr int EventTypeStop = 1;
-constexpr int EventTypeStopAll = 4;
 
 struct FieldDefinition
 {
     quint8 number;
     quint8 baseType;
+    // The profile's scale and offset, filled in when the message is defined.
+    double scale = 1;
+    double offset = 0;
 };
 
 int sizeOf(quint8 baseType)
@@ -116,14 +115,18 @@ public:
             m_bytes.append(char(field.baseType));
         }
         m_fields[local] = fields;
-        m_globals[local] = global;
+        for (FieldDefinition &field : m_fields[local]) {
+            if (const FitProfile::Field *profile = FitProfile::find(global, field.number)) {
+                field.scale = profile->scale;
+                field.offset = profile->offset;
+            }
+        }
     }
 
     // Starts a data message of a defined local type; its values follow through put().
     void begin(quint8 local)
     {
         m_bytes.append(char(local));
-        m_global = globalOf(local);
         m_current = &m_fields[local];
         m_next = 0;
     }
@@ -140,10 +143,7 @@ public:
     void put(std::optional<double> value)
     {
         const FieldDefinition &field = (*m_current)[m_next];
-        const FitProfile::Field *profile = FitProfile::find(m_global, field.number);
-        const double scale = profile ? profile->scale : 1.0;
-        const double offset = profile ? profile->offset : 0.0;
-        putRaw(value ? raw(field.baseType, (*value + offset) * scale)
+        putRaw(value ? raw(field.baseType, (*value + field.offset) * field.scale)
                      : invalidMarker(field.baseType));
     }
 
@@ -171,8 +171,6 @@ private:
                                                                        : invalidMarker(baseType);
     }
 
-    quint16 globalOf(quint8 local) const { return m_globals[local]; }
-
     void appendLittle(quint32 value, int size)
     {
         for (int i = 0; i < size; ++i)
@@ -181,9 +179,7 @@ private:
 
     QByteArray m_bytes;
     std::vector<FieldDefinition> m_fields[16];
-    quint16 m_globals[16] = {};
     const std::vector<FieldDefinition> *m_current = nullptr;
-    quint16 m_global = 0;
     size_t m_next = 0;
 };
 
@@ -284,8 +280,9 @@ bool FitWorkoutWriter::write(QIODevice *device, const CSdxWorkout &workout)
             const CSdxEvent &event = events.at(eventOrder[nextEvent]);
             stream.begin(LocalEvent);
             stream.putTime(at(event.offset()));
-            stream.putRaw(EventTimer);
-            stream.putRaw(event.type() == CSdxEvent::Stop ? EventTypeStopAll : EventTypeStart);
+            stream.putRaw(FitProfile::EventTimer);
+            stream.putRaw(event.type() == CSdxEvent::Stop ? FitProfile::EventTypeStopAll
+                                                          : FitProfile::EventTypeStart);
         }
     };
     for (int i = 0; i < workout.SamplesCount(); ++i) {
@@ -322,7 +319,7 @@ bool FitWorkoutWriter::write(QIODevice *device, const CSdxWorkout &workout)
         stream.putRaw(quint32(i));
         stream.putTime(at(segment.start() + segment.duration()));
         stream.putRaw(EventLap);
-        stream.putRaw(EventTypeStop);
+        stream.putRaw(FitProfile::EventTypeStop);
         stream.putTime(at(segment.start()));
         stream.putMilliseconds(segment.duration());
         stream.putMilliseconds(segment.duration());
@@ -337,7 +334,7 @@ bool FitWorkoutWriter::write(QIODevice *device, const CSdxWorkout &workout)
     stream.putRaw(0);
     stream.putTime(at(workout.duration()));
     stream.putRaw(EventSession);
-    stream.putRaw(EventTypeStop);
+    stream.putRaw(FitProfile::EventTypeStop);
     stream.putTime(start);
     stream.putMilliseconds(workout.duration());
     stream.putMilliseconds(workout.duration());
@@ -362,7 +359,7 @@ bool FitWorkoutWriter::write(QIODevice *device, const CSdxWorkout &workout)
     stream.putRaw(1);
     stream.putRaw(0);
     stream.putRaw(EventActivity);
-    stream.putRaw(EventTypeStop);
+    stream.putRaw(FitProfile::EventTypeStop);
     stream.putTime(at(workout.duration()) + workout.time().offsetFromUtc());
 
     const QByteArray &data = stream.bytes();

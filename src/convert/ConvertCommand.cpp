@@ -187,7 +187,7 @@ int ConvertCommand::writeJson(const Options &options)
     return status;
 }
 
-int ConvertCommand::writeSdx(const Options &options)
+int ConvertCommand::writeIntoFolder(const Options &options, const FileWriter &write)
 {
     if (!QDir().mkpath(options.output)) {
         reportFileError(options.output, tr("cannot create the folder"));
@@ -202,39 +202,37 @@ int ConvertCommand::writeSdx(const Options &options)
         if (!result.imported) {
             reportFileError(file, result.error);
             status = FileFailed;
-            continue;
-        }
-        for (CLogbridgeWorkout *workout : qAsConst(result.workouts)) {
-            QString path;
-            if (!workout->queueWorkout(folder, path, ProgramIdentity::version())) {
-                reportFileError(file, tr("cannot write a workout into %1").arg(options.output));
-                status = FileFailed;
-            }
+        } else if (!write(file, folder, result.workouts)) {
+            status = FileFailed;
         }
     }
     return status;
 }
 
+int ConvertCommand::writeSdx(const Options &options)
+{
+    return writeIntoFolder(options, [&](const QString &file, const QDir &folder,
+                                        const QList<CLogbridgeWorkout *> &workouts) {
+        bool written = true;
+        for (CLogbridgeWorkout *workout : workouts) {
+            QString path;
+            if (!workout->queueWorkout(folder, path, ProgramIdentity::version())) {
+                reportFileError(file, tr("cannot write a workout into %1").arg(options.output));
+                written = false;
+            }
+        }
+        return written;
+    });
+}
+
 int ConvertCommand::writeExport(const Options &options)
 {
-    if (!QDir().mkpath(options.output)) {
-        reportFileError(options.output, tr("cannot create the folder"));
-        return FileFailed;
-    }
-    const QDir folder(options.output);
     const std::unique_ptr<WorkoutExportWriter> format = WorkoutExportWriter::create(options.format);
-    const WorkoutFileImporter importer(m_registry);
-    int status = Converted;
-    for (const QString &file : options.files) {
-        WorkoutFileImporter::Result result = importer.importFile(file, options.device);
-        const WorkoutsOwner owner{result.workouts};
-        if (!result.imported) {
-            reportFileError(file, result.error);
-            status = FileFailed;
-            continue;
-        }
+    return writeIntoFolder(options, [&](const QString &file, const QDir &folder,
+                                        const QList<CLogbridgeWorkout *> &workouts) {
+        bool written = true;
         QStringList lost;
-        for (CLogbridgeWorkout *workout : qAsConst(result.workouts)) {
+        for (CLogbridgeWorkout *workout : workouts) {
             const auto *record = dynamic_cast<const CLogbridgeSdxWorkout *>(workout);
             QString path;
             QString error = tr("the workout holds no samples to write");
@@ -242,7 +240,7 @@ int ConvertCommand::writeExport(const Options &options)
                 !WorkoutFolderExport::save(*record->workout(), folder, options.format, path,
                                            error)) {
                 reportFileError(file, error);
-                status = FileFailed;
+                written = false;
                 continue;
             }
             for (int channel : format->lostChannels(*record->workout())) {
@@ -256,6 +254,6 @@ int ConvertCommand::writeExport(const Options &options)
             reportFileError(file,
                             tr("%1 cannot carry %2")
                                 .arg(options.format.toUpper(), lost.join(QStringLiteral(", "))));
-    }
-    return status;
+        return written;
+    });
 }
