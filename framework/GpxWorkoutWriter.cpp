@@ -6,6 +6,7 @@
 #include <QIODevice>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <cmath>
 
 const QString GpxWorkoutWriter::Namespace = QStringLiteral("http://www.topografix.com/GPX/1/1");
@@ -38,6 +39,9 @@ bool GpxWorkoutWriter::write(QIODevice *device, const CSdxWorkout &workout)
 {
     if (!requireStart(workout))
         return false;
+    const auto &samples = workout.Samples();
+    if (std::none_of(samples.begin(), samples.end(), hasPosition))
+        return fail(tr("The workout has no positions, which the points of a GPX track need."));
     using namespace SdxChannel;
     const QDateTime start = workout.time();
 

@@ -1,6 +1,6 @@
-// Writes a workout as a GPX 1.1 track: a point per sample that has a position, with elevation
-// and time, heart rate, cadence, temperature and speed in the TrackPointExtension v2 and power
-// in the PowerExtension v1.
+// Writes a workout as a GPX 1.1 track: a point per sample that has a position (a workout
+// without any is refused), with elevation and time, heart rate, cadence, temperature and speed in
+// the TrackPointExtension v2 and power in the PowerExtension v1.
 #pragma once
 
 #include "WorkoutExportWriter.h"

@@ -473,12 +473,15 @@ void TestConvert::writesExchangeFormats_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<QByteArray>("marker");
     QTest::addColumn<QString>("lost");
-    // The rides carry torque, which only CSV has a column for; GPX points have no distance.
-    QTest::newRow("fit") << "fit" << QByteArray(".FIT") << "FIT cannot carry torque";
+    QTest::addColumn<QString>("refused");
+    // The rides carry torque, which only CSV has a column for; GPX points have no distance,
+    // and the second ride has no position in range, which a GPX point needs.
+    QTest::newRow("fit") << "fit" << QByteArray(".FIT") << "FIT cannot carry torque" << QString();
     QTest::newRow("tcx") << "tcx" << QByteArray("TrainingCenterDatabase")
-                         << "TCX cannot carry torque";
-    QTest::newRow("gpx") << "gpx" << QByteArray("<gpx ") << "GPX cannot carry torque, distance";
-    QTest::newRow("csv") << "csv" << QByteArray("time (s),power (W)") << QString();
+                         << "TCX cannot carry torque" << QString();
+    QTest::newRow("gpx") << "gpx" << QByteArray("<gpx ") << "GPX cannot carry torque, distance"
+                         << "The workout has no positions, which the points of a GPX track need.";
+    QTest::newRow("csv") << "csv" << QByteArray("time (s),power (W)") << QString() << QString();
 }
 
 void TestConvert::writesExchangeFormats()
@@ -486,6 +489,7 @@ void TestConvert::writesExchangeFormats()
     QFETCH(QString, format);
     QFETCH(QByteArray, marker);
     QFETCH(QString, lost);
+    QFETCH(QString, refused);
     const QString ride = write(QStringLiteral("exchange/two.sdx"), m_sdx);
     const QString folder = m_dir.filePath(QStringLiteral("exchange/") + format);
     QDir(folder).removeRecursively();
@@ -495,12 +499,15 @@ void TestConvert::writesExchangeFormats()
     // Converting twice into the same folder adds files and replaces none.
     for (int round = 1; round <= 2; ++round) {
         const Run run = convert(arguments);
-        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.exitCode, refused.isEmpty() ? 0 : 1);
         QCOMPARE(run.out, QByteArray());
-        QCOMPARE(QString::fromUtf8(run.err),
-                 lost.isEmpty() ? QString()
-                                : QStringLiteral("logbridge-convert: %1: %2\n").arg(ride, lost));
-        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2 * round);
+        QString err;
+        for (const QString &line : {refused, lost}) {
+            if (!line.isEmpty())
+                err += QStringLiteral("logbridge-convert: %1: %2\n").arg(ride, line);
+        }
+        QCOMPARE(QString::fromUtf8(run.err), err);
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), (refused.isEmpty() ? 2 : 1) * round);
     }
     const std::vector<std::unique_ptr<CSdxWorkout>> rides = SdxTestFiles::richWorkouts(2);
     for (const QFileInfo &info : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {

@@ -51,6 +51,13 @@ QStringList names()
     return result;
 }
 
+void addRows()
+{
+    QTest::addColumn<QString>("ride");
+    for (const QString &name : names())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
 std::unique_ptr<CSdxWorkout> load(const QString &name)
 {
     if (name.startsWith(FitPrefix))

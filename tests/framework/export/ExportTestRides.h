@@ -10,8 +10,10 @@
 
 namespace ExportTestRides {
 
-// The names of every ride, for _data() tables.
+// The names of every ride.
 QStringList names();
+// Adds the column "ride" to the current _data() table and a row for each ride.
+void addRows();
 // The ride of a name from names(); fails the calling test (and returns null) when it is missing.
 std::unique_ptr<CSdxWorkout> load(const QString &name);
 

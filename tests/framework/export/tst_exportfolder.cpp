@@ -52,9 +52,7 @@ private slots:
 
 void TestExportFolder::csvHasARowPerSampleWithEveryValue_data()
 {
-    QTest::addColumn<QString>("ride");
-    for (const QString &name : ExportTestRides::names())
-        QTest::newRow(qPrintable(name)) << name;
+    ExportTestRides::addRows();
 }
 
 void TestExportFolder::csvHasARowPerSampleWithEveryValue()
@@ -171,9 +169,11 @@ void TestExportFolder::savesNewFilesBesideExistingOnes()
     QTemporaryDir temporary;
     QVERIFY(temporary.isValid());
     const QDir folder(temporary.filePath(QStringLiteral("exports/new")));
-    const std::unique_ptr<CSdxWorkout> workout = ExportTestRides::trainerRide();
-    const QString stamp =
-        QLocale::c().toString(workout->time().toLocalTime(), QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    // Named after the local start between the workout's prefix and suffix.
+    const std::unique_ptr<CSdxWorkout> workout = SdxTestData::fullWorkout();
+    const QString stamp = QStringLiteral("zoe_%1_hills")
+                              .arg(QLocale::c().toString(workout->time().toLocalTime(),
+                                                         QStringLiteral("yyyy-MM-dd_HH-mm-ss")));
 
     QString first;
     QString error;

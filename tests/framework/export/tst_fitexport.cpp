@@ -151,9 +151,7 @@ private slots:
 
 void TestFitExport::readsBackThroughOurDecoder_data()
 {
-    QTest::addColumn<QString>("ride");
-    for (const QString &name : ExportTestRides::names())
-        QTest::newRow(qPrintable(name)) << name;
+    ExportTestRides::addRows();
 }
 
 void TestFitExport::readsBackThroughOurDecoder()

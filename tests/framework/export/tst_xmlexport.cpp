@@ -196,9 +196,7 @@ private slots:
 
 void TestXmlExport::tcxFollowsSchemaAndKeepsEveryPoint_data()
 {
-    QTest::addColumn<QString>("ride");
-    for (const QString &name : ExportTestRides::names())
-        QTest::newRow(qPrintable(name)) << name;
+    ExportTestRides::addRows();
 }
 
 void TestXmlExport::tcxFollowsSchemaAndKeepsEveryPoint()
@@ -294,15 +292,6 @@ void TestXmlExport::gpxFollowsSchemaAndKeepsEveryPositionedPoint()
     QFETCH(QString, ride);
     const std::unique_ptr<CSdxWorkout> workout = ExportTestRides::load(ride);
     QVERIFY(workout);
-    GpxWorkoutWriter writer;
-    XmlNode root;
-    QString error;
-    QVERIFY2(XmlTree::read(written(writer, *workout), root, &error), qPrintable(error));
-    const QStringList faults = XmlTree::check(root, gpxRules());
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-    QCOMPARE(root.attributes.value(QStringLiteral("version")).toString(), QStringLiteral("1.1"));
-    QCOMPARE(parseTime(textAt(root, {"metadata", "time"})), workout->time().toUTC());
-
     using namespace SdxChannel;
     std::vector<int> positioned;
     for (int i = 0; i < workout->SamplesCount(); ++i) {
@@ -311,6 +300,25 @@ void TestXmlExport::gpxFollowsSchemaAndKeepsEveryPositionedPoint()
             std::abs(sample.Value(Latitude)) <= 90 && std::abs(sample.Value(Longitude)) < 180)
             positioned.push_back(i);
     }
+    GpxWorkoutWriter writer;
+    // A track of no points would be an empty file reported as written.
+    if (positioned.empty()) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(!writer.write(&buffer, *workout));
+        QVERIFY2(writer.errorString().contains(QLatin1String("no positions")),
+                 qPrintable(writer.errorString()));
+        QVERIFY(buffer.data().isEmpty());
+        return;
+    }
+    XmlNode root;
+    QString error;
+    QVERIFY2(XmlTree::read(written(writer, *workout), root, &error), qPrintable(error));
+    const QStringList faults = XmlTree::check(root, gpxRules());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QCOMPARE(root.attributes.value(QStringLiteral("version")).toString(), QStringLiteral("1.1"));
+    QCOMPARE(parseTime(textAt(root, {"metadata", "time"})), workout->time().toUTC());
+
     std::vector<const XmlNode *> points;
     for (const XmlNode *track : root.all(QStringLiteral("trk"))) {
         for (const XmlNode *segment : track->all(QStringLiteral("trkseg"))) {
