@@ -2,40 +2,15 @@
 #include "CLogbridgeWorkout.h"
 
 #include "CSdxWorkout.h"
+#include "NewWorkoutFile.h"
 #include "SdxWriter.h"
 
 #include <QFile>
-#include <QLocale>
 #include <QLoggingCategory>
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcSdxWorkout, "logbridge.framework.sdxworkout", QtInfoMsg)
-
-// Prefix and suffix are cut to this many characters, so a file name stays within the usual
-// 255-byte limit even when every character takes three bytes.
-constexpr int MaxAffixLength = 40;
-// Numbered names tried before giving up on a folder.
-constexpr int MaxCollisions = 10000;
-
-// Keeps a prefix or suffix inside the folder: no path separators, no NUL, no leading dots.
-QString safeAffix(const QString &text)
-{
-    QString result;
-    result.reserve(text.size());
-    for (const QChar c : text) {
-        if (c != QLatin1Char('/') && c != QLatin1Char('\\') && c != QChar(0))
-            result.append(c);
-    }
-    int dots = 0;
-    while (dots < result.size() && result.at(dots) == QLatin1Char('.'))
-        ++dots;
-    result.remove(0, dots);
-    result.truncate(MaxAffixLength);
-    if (!result.isEmpty() && result.at(result.size() - 1).isHighSurrogate())
-        result.chop(1);
-    return result;
-}
 
 // A header-only document made of the base fields, for a record without a document.
 std::unique_ptr<CSdxWorkout> workoutFromFields(const CLogbridgeWorkout &record)
@@ -151,34 +126,8 @@ bool CLogbridgeSdxWorkout::queueWorkout(QDir folder, QString &path, QString vers
         workout = fromFields.get();
     }
 
-    const QDateTime start = workout->time();
-    const QString stamp =
-        start.isValid()
-            ? QLocale::c().toString(start.toLocalTime(), QStringLiteral("yyyy-MM-dd_HH-mm-ss"))
-            : QStringLiteral("workout");
-    const QString base =
-        safeAffix(workout->workoutPrefix()) + stamp + safeAffix(workout->workoutSuffix());
-
-    if (!folder.exists() && !folder.mkpath(QStringLiteral("."))) {
-        qCDebug(lcSdxWorkout) << "Cannot create the folder" << folder.absolutePath();
-        return false;
-    }
-
-    // NewOnly makes the creation itself the existence check, so a file that appears between
-    // two attempts is never overwritten.
     QFile file;
-    bool created = false;
-    for (int attempt = 1; attempt <= MaxCollisions && !created; ++attempt) {
-        const QString name = attempt == 1 ? base + QStringLiteral(".sdx")
-                                          : QStringLiteral("%1_%2.sdx").arg(base).arg(attempt);
-        file.setFileName(folder.absoluteFilePath(name));
-        created = file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
-        if (!created && !file.exists()) {
-            qCDebug(lcSdxWorkout) << "Cannot create" << file.fileName() << file.errorString();
-            return false;
-        }
-    }
-    if (!created)
+    if (!NewWorkoutFile::create(file, folder, *workout, QStringLiteral("sdx")))
         return false;
 
     SdxWriter writer;

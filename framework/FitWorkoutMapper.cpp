@@ -8,8 +8,6 @@
 #include <numeric>
 
 namespace {
-// 1989-12-31 00:00:00 UTC in seconds since 1970-01-01.
-constexpr qint64 FitEpoch = 631065600;
 constexpr double SemicirclesToDegrees = 180.0 / 2147483648.0;
 
 constexpr int SportRunning = 1;
@@ -19,10 +17,20 @@ constexpr int SportCrossCountrySkiing = 12;
 constexpr int SportRowing = 15;
 constexpr int SubSportMountain = 8;
 
-constexpr int EventTimer = 0;
-constexpr int EventTypeStart = 0;
-constexpr int EventTypeStop = 1;
-constexpr int EventTypeStopAll = 4;
+struct SportName
+{
+    const char *name;
+    int sport;
+    int subSport;
+};
+constexpr SportName Sports[] = {
+    {"Run", SportRunning, 0},
+    {"Bike", SportCycling, 0},
+    {"Mtn Bike", SportCycling, SubSportMountain},
+    {"Swim", SportSwimming, 0},
+    {"XC-Ski", SportCrossCountrySkiing, 0},
+    {"Rowing", SportRowing, 0},
+};
 
 struct ManufacturerName
 {
@@ -50,13 +58,13 @@ std::optional<double> lapStart(const FitMessage &lap)
 // The timer event's workout event type, or nullopt for events that are not timer starts or stops.
 std::optional<int> timerEventType(const FitMessage &event)
 {
-    if (event.value(FitField::Event) != std::optional<double>(EventTimer))
+    if (event.value(FitField::Event) != std::optional<double>(FitProfile::EventTimer))
         return std::nullopt;
     switch (int(event.value(FitField::EventType).value_or(-1))) {
-    case EventTypeStart:
+    case FitProfile::EventTypeStart:
         return int(CSdxEvent::Start);
-    case EventTypeStop:
-    case EventTypeStopAll:
+    case FitProfile::EventTypeStop:
+    case FitProfile::EventTypeStopAll:
         return int(CSdxEvent::Stop);
     default:
         return std::nullopt;
@@ -269,6 +277,15 @@ QString FitWorkoutMapper::sportName(std::optional<double> sport, std::optional<d
     }
 }
 
+std::pair<int, int> FitWorkoutMapper::sportNumbers(const QString &name)
+{
+    for (const SportName &entry : Sports) {
+        if (name == QLatin1String(entry.name))
+            return {entry.sport, entry.subSport};
+    }
+    return {0, 0};
+}
+
 QString FitWorkoutMapper::manufacturerName(int manufacturer)
 {
     for (const ManufacturerName &entry : Manufacturers) {
@@ -278,8 +295,22 @@ QString FitWorkoutMapper::manufacturerName(int manufacturer)
     return QStringLiteral("Manufacturer %1").arg(manufacturer);
 }
 
+std::optional<int> FitWorkoutMapper::manufacturerNumber(const QString &name)
+{
+    for (const ManufacturerName &entry : Manufacturers) {
+        if (name == QLatin1String(entry.name))
+            return entry.id;
+    }
+    const QString prefix = QStringLiteral("Manufacturer ");
+    bool isNumber = false;
+    const int number = name.startsWith(prefix) ? name.mid(prefix.size()).toInt(&isNumber) : 0;
+    if (isNumber && number >= 0 && number < 0xFFFF)
+        return number;
+    return std::nullopt;
+}
+
 QDateTime FitWorkoutMapper::localTime(double fitSeconds)
 {
-    const qint64 msecs = qRound64((double(FitEpoch) + fitSeconds) * 1000.0);
+    const qint64 msecs = qRound64((double(FitProfile::EpochUnixSeconds) + fitSeconds) * 1000.0);
     return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC).toLocalTime();
 }

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class CSdxWorkout;
@@ -24,8 +25,12 @@ public:
 
     // The sport name of a session's sport and sub-sport numbers.
     static QString sportName(std::optional<double> sport, std::optional<double> subSport);
+    // The sport and sub-sport numbers of a sport name; generic (0, 0) for names FIT has none for.
+    static std::pair<int, int> sportNumbers(const QString &name);
     // The maker's name of a well-known manufacturer number, else "Manufacturer <number>".
     static QString manufacturerName(int manufacturer);
+    // The number of a maker's name as manufacturerName() gives it, or nullopt for other names.
+    static std::optional<int> manufacturerNumber(const QString &name);
     // A FIT time (seconds since 1989-12-31 00:00:00 UTC) as local time.
     static QDateTime localTime(double fitSeconds);
 

@@ -1,4 +1,5 @@
-// The save options form: default destination, default sport and the confirmation before saving.
+// The save options form: default destination, where and how Folder saves are written, default
+// sport and the confirmation before saving.
 #pragma once
 
 #include <QStringList>
@@ -6,6 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLineEdit;
 
 class UserOptions : public QWidget
 {
@@ -18,14 +20,19 @@ public:
     static QStringList sports();
 
 public slots:
-    // Writes "SaveTo", "DefaultSport" and "ConfirmFileUpload" from the form.
+    // Writes "SaveTo", "export/folder", "export/format", "DefaultSport" and "ConfirmFileUpload"
+    // from the form; an empty folder leaves the stored one as it is.
     void apply();
 
 private:
     void fillSaveTo();
     void fillSports();
+    void fillExportFormats();
+    void chooseExportFolder();
 
     QComboBox *m_saveTo;
+    QLineEdit *m_exportFolder;
+    QComboBox *m_exportFormat;
     QComboBox *m_defaultSport;
     QCheckBox *m_confirmSave;
 };

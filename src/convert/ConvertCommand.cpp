@@ -6,7 +6,9 @@
 #include "ICommProvider.h"
 #include "PluginLoader.h"
 #include "ProgramIdentity.h"
+#include "WorkoutExportWriter.h"
 #include "WorkoutFileImporter.h"
+#include "WorkoutFolderExport.h"
 #include "WorkoutJsonWriter.h"
 
 #include <QCommandLineParser>
@@ -48,7 +50,9 @@ int ConvertCommand::run(const QStringList &arguments)
         listDevices();
         return Converted;
     }
-    return options.format == Sdx ? writeSdx(options) : writeJson(options);
+    if (options.format == Sdx)
+        return writeSdx(options);
+    return options.format == Json ? writeJson(options) : writeExport(options);
 }
 
 bool ConvertCommand::parse(const QStringList &arguments, Options &options, int &status)
@@ -63,10 +67,11 @@ bool ConvertCommand::parse(const QStringList &arguments, Options &options, int &
     const QCommandLineOption deviceOption(QStringLiteral("device"),
                                           tr("Import with the device <name> only."), tr("name"));
     const QCommandLineOption formatOption(
-        QStringLiteral("format"), tr("Output format: json (default) or sdx."), tr("format"), Json);
+        QStringLiteral("format"), tr("Output format: json (default), sdx, fit, tcx, gpx or csv."),
+        tr("format"), Json);
     const QCommandLineOption outputOption(
-        QStringLiteral("output"), tr("Write to <path> (json) or into the folder <path> (sdx)."),
-        tr("path"));
+        QStringLiteral("output"),
+        tr("Write to <path> (json) or into the folder <path> (the other formats)."), tr("path"));
     parser.addOptions({listOption, pluginsOption, deviceOption, formatOption, outputOption});
     parser.addPositionalArgument(QStringLiteral("FILE"), tr("Workout files to convert."),
                                  QStringLiteral("FILE..."));
@@ -107,10 +112,12 @@ bool ConvertCommand::parse(const QStringList &arguments, Options &options, int &
     }
     if (options.files.isEmpty())
         return usageError(tr("no FILE given"));
-    if (options.format != Json && options.format != Sdx)
-        return usageError(tr("unknown format %1 (json or sdx)").arg(options.format));
-    if (options.format == Sdx && options.output.isEmpty())
-        return usageError(tr("--format sdx needs --output"));
+    const bool exchange = WorkoutExportWriter::formats().contains(options.format);
+    if (options.format != Json && options.format != Sdx && !exchange)
+        return usageError(
+            tr("unknown format %1 (json, sdx, fit, tcx, gpx or csv)").arg(options.format));
+    if (options.format != Json && options.output.isEmpty())
+        return usageError(tr("--format %1 needs --output").arg(options.format));
     return true;
 }
 
@@ -180,7 +187,7 @@ int ConvertCommand::writeJson(const Options &options)
     return status;
 }
 
-int ConvertCommand::writeSdx(const Options &options)
+int ConvertCommand::writeIntoFolder(const Options &options, const FileWriter &write)
 {
     if (!QDir().mkpath(options.output)) {
         reportFileError(options.output, tr("cannot create the folder"));
@@ -195,15 +202,58 @@ int ConvertCommand::writeSdx(const Options &options)
         if (!result.imported) {
             reportFileError(file, result.error);
             status = FileFailed;
-            continue;
-        }
-        for (CLogbridgeWorkout *workout : qAsConst(result.workouts)) {
-            QString path;
-            if (!workout->queueWorkout(folder, path, ProgramIdentity::version())) {
-                reportFileError(file, tr("cannot write a workout into %1").arg(options.output));
-                status = FileFailed;
-            }
+        } else if (!write(file, folder, result.workouts)) {
+            status = FileFailed;
         }
     }
     return status;
+}
+
+int ConvertCommand::writeSdx(const Options &options)
+{
+    return writeIntoFolder(options, [&](const QString &file, const QDir &folder,
+                                        const QList<CLogbridgeWorkout *> &workouts) {
+        bool written = true;
+        for (CLogbridgeWorkout *workout : workouts) {
+            QString path;
+            if (!workout->queueWorkout(folder, path, ProgramIdentity::version())) {
+                reportFileError(file, tr("cannot write a workout into %1").arg(options.output));
+                written = false;
+            }
+        }
+        return written;
+    });
+}
+
+int ConvertCommand::writeExport(const Options &options)
+{
+    const std::unique_ptr<WorkoutExportWriter> format = WorkoutExportWriter::create(options.format);
+    return writeIntoFolder(options, [&](const QString &file, const QDir &folder,
+                                        const QList<CLogbridgeWorkout *> &workouts) {
+        bool written = true;
+        QStringList lost;
+        for (CLogbridgeWorkout *workout : workouts) {
+            const auto *record = dynamic_cast<const CLogbridgeSdxWorkout *>(workout);
+            QString path;
+            QString error = tr("the workout holds no samples to write");
+            if (!record || !record->workout() ||
+                !WorkoutFolderExport::save(*record->workout(), folder, options.format, path,
+                                           error)) {
+                reportFileError(file, error);
+                written = false;
+                continue;
+            }
+            for (int channel : format->lostChannels(*record->workout())) {
+                const QString name = WorkoutExportWriter::channelName(channel);
+                if (!lost.contains(name))
+                    lost.append(name);
+            }
+        }
+        // What the format has no place for is said, though the files are written.
+        if (!lost.isEmpty())
+            reportFileError(file,
+                            tr("%1 cannot carry %2")
+                                .arg(options.format.toUpper(), lost.join(QStringLiteral(", "))));
+        return written;
+    });
 }

@@ -4,8 +4,13 @@
 #include "DeviceRegistry.h"
 
 #include <QCoreApplication>
+#include <QList>
 #include <QStringList>
 
+#include <functional>
+
+class CLogbridgeWorkout;
+class QDir;
 class QIODevice;
 
 class ConvertCommand
@@ -34,7 +39,15 @@ private:
     void loadPlugins(const QString &folder);
     void listDevices() const;
     int writeJson(const Options &options);
+    // Writes the workouts of one imported FILE into the output folder; false when some could
+    // not be written (each reported).
+    using FileWriter = std::function<bool(const QString &file, const QDir &folder,
+                                          const QList<CLogbridgeWorkout *> &workouts)>;
+    // Makes the output folder, imports each FILE and hands its workouts to write.
+    int writeIntoFolder(const Options &options, const FileWriter &write);
     int writeSdx(const Options &options);
+    // Writes each workout as a new FIT, TCX, GPX or CSV file into the output folder.
+    int writeExport(const Options &options);
 
     void reportFileError(const QString &file, const QString &reason) const;
 

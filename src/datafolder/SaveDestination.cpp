@@ -3,6 +3,16 @@
 
 #include "AxoHandOff.h"
 
+QList<int> SaveDestination::offered()
+{
+    QList<int> destinations = {Disk, Web, Folder};
+    for (int edition : {int(Axo3), int(Axo4)}) {
+        if (isAxoInstalled(edition))
+            destinations.append(edition);
+    }
+    return destinations;
+}
+
 bool SaveDestination::isAxoInstalled(int edition)
 {
     return isAxo(edition) && !AxoHandOff(edition).executablePath().isEmpty();

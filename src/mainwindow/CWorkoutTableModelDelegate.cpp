@@ -70,6 +70,8 @@ QString CWorkoutTableModelDelegate::destinationText(int destination)
         return tr("Web - Velantro Online");
     case SaveDestination::Axo3:
         return tr("Velantro AXO+ 3.0");
+    case SaveDestination::Folder:
+        return tr("Folder (FIT / TCX / GPX / CSV)");
     default:
         return tr("Velantro AXO+ 4.0");
     }
@@ -79,6 +81,7 @@ QPixmap CWorkoutTableModelDelegate::destinationPicture(int destination) const
 {
     switch (destination) {
     case SaveDestination::Disk:
+    case SaveDestination::Folder:
         return m_disk;
     case SaveDestination::Web:
         return m_web;
@@ -136,12 +139,7 @@ QWidget *CWorkoutTableModelDelegate::createEditor(QWidget *parent,
     case CWorkoutTableModel::ColumnSport: {
         auto *combo = new QComboBox(parent);
         if (index.column() == CWorkoutTableModel::ColumnSaveTo) {
-            QList<int> destinations = {SaveDestination::Disk, SaveDestination::Web};
-            for (int edition : {int(SaveDestination::Axo3), int(SaveDestination::Axo4)}) {
-                if (SaveDestination::isAxoInstalled(edition))
-                    destinations.append(edition);
-            }
-            for (int destination : qAsConst(destinations))
+            for (int destination : SaveDestination::offered())
                 combo->addItem(QIcon(destinationPicture(destination)), destinationText(destination),
                                destination);
         } else if (index.column() == CWorkoutTableModel::ColumnUsername) {

@@ -3,6 +3,7 @@
 #include "CQueueUploadWorker.h"
 #include "CUploadProgressDialog.h"
 #include "MainWindowLog.h"
+#include "ProgramSettings.h"
 #include "QueueEntry.h"
 #include "UploadReport.h"
 #include "WorkoutQueue.h"
@@ -42,6 +43,8 @@ void UploadRunController::start(const QList<QueueEntry *> &entries, const QStrin
     settings.dataFolder = m_dataFolder;
     settings.serviceHost = serviceHost;
     settings.onlyAccount = onlyAccount;
+    settings.exportFolder = ProgramSettings::exportFolder();
+    settings.exportFormat = ProgramSettings::exportFormat();
     m_errors.clear();
     m_worker = new CQueueUploadWorker(workouts, settings, this);
     connect(m_worker, &CQueueUploadWorker::onUploading, this, &UploadRunController::onUploading);

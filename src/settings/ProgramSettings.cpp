@@ -1,9 +1,12 @@
 #include "ProgramSettings.h"
 
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace {
 const QString SaveToKey = QStringLiteral("SaveTo");
+const QString ExportFolderKey = QStringLiteral("export/folder");
+const QString ExportFormatKey = QStringLiteral("export/format");
 const QString DefaultSportKey = QStringLiteral("DefaultSport");
 const QString ConfirmFileUploadKey = QStringLiteral("ConfirmFileUpload");
 const QString UseSslKey = QStringLiteral("network/usessl");
@@ -33,6 +36,28 @@ int ProgramSettings::saveTo()
 void ProgramSettings::setSaveTo(int destination)
 {
     store(SaveToKey, destination);
+}
+
+QString ProgramSettings::exportFolder()
+{
+    const QString stored = QSettings().value(ExportFolderKey).toString();
+    return stored.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                            : stored;
+}
+
+void ProgramSettings::setExportFolder(const QString &folder)
+{
+    store(ExportFolderKey, folder);
+}
+
+QString ProgramSettings::exportFormat()
+{
+    return QSettings().value(ExportFormatKey, QStringLiteral("fit")).toString();
+}
+
+void ProgramSettings::setExportFormat(const QString &format)
+{
+    store(ExportFormatKey, format);
 }
 
 QString ProgramSettings::defaultSport()

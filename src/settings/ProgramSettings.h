@@ -12,6 +12,15 @@ public:
     static int saveTo();
     static void setSaveTo(int destination);
 
+    // "export/folder": where the Folder destination saves; unset or empty reads as the user's
+    // documents folder.
+    static QString exportFolder();
+    static void setExportFolder(const QString &folder);
+    // "export/format": the file format of Folder saves ("fit", "tcx", "gpx" or "csv"); unset
+    // reads as "fit".
+    static QString exportFormat();
+    static void setExportFormat(const QString &format);
+
     // "DefaultSport": the sport new workouts get; empty when unset.
     static QString defaultSport();
     static void setDefaultSport(const QString &sport);

@@ -10,6 +10,7 @@
 #include "SaveDestination.h"
 #include "SavedFileSlot.h"
 #include "VlWebService.h"
+#include "WorkoutFolderExport.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -98,7 +99,7 @@ void CQueueUploadWorker::fileWorkouts()
     for (int i = m_workouts.size() - 1; i >= 0; --i) {
         CLogbridgeWorkout *workout = m_workouts.at(i);
         const int destination = workout->saveDestination();
-        if (destination < SaveDestination::Disk || destination > SaveDestination::Axo4)
+        if (destination < SaveDestination::Disk || destination > SaveDestination::Folder)
             continue;
         // A workout that could not be written stays with the worker rather than being lost.
         if (!fileWorkout(workout, axo3, axo4))
@@ -116,6 +117,8 @@ bool CQueueUploadWorker::fileWorkout(CLogbridgeWorkout *workout, QStringList &ax
                                      QStringList &axo4)
 {
     const int destination = workout->saveDestination();
+    if (destination == SaveDestination::Folder)
+        return exportWorkout(workout);
     const QString base = destination == SaveDestination::Web ? QueueFolders::queuedName()
                                                              : QueueFolders::savedName();
     const QString athlete = workout->getAthleteName();
@@ -138,6 +141,27 @@ bool CQueueUploadWorker::fileWorkout(CLogbridgeWorkout *workout, QStringList &ax
         axo3.append(QDir::toNativeSeparators(path));
     else if (destination == SaveDestination::Axo4)
         axo4.append(QDir::toNativeSeparators(path));
+    return true;
+}
+
+bool CQueueUploadWorker::exportWorkout(CLogbridgeWorkout *workout)
+{
+    const QString athlete = workout->getAthleteName();
+    const auto *record = dynamic_cast<const CLogbridgeSdxWorkout *>(workout);
+    QString error;
+    QString path;
+    if (!record || !record->workout())
+        error = tr("it holds no samples to write");
+    else if (m_settings.exportFolder.isEmpty())
+        error = tr("no folder is set for Folder saves in Options");
+    else
+        WorkoutFolderExport::save(*record->workout(), QDir(m_settings.exportFolder),
+                                  m_settings.exportFormat, path, error);
+    if (path.isEmpty()) {
+        m_filingErrors.append(tr("Error saving workout of %1: %2").arg(athlete, error));
+        return false;
+    }
+    qCDebug(lcUpload) << "Exported" << path;
     return true;
 }
 

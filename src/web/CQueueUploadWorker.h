@@ -14,9 +14,10 @@ class CLogbridgeWorkout;
 
 // One worker serves one run. It takes over the workouts given to it (and frees them), writes
 // each into the data folder's "queued" (web) or "saved" (disk, AXO 3, AXO 4) under the
-// athlete's folder, hands AXO files to the AXO application, then uploads every account's
-// queued files and moves each file the service answered to "saved". It reports only through
-// its four signals; cancel() may be called from any thread.
+// athlete's folder or, for Folder saves, as a new file in the export folder; it hands AXO files to
+// the AXO application, then uploads every account's queued files and moves each file the service
+// answered to "saved". It reports only through its four signals; cancel() may be called from any
+// thread.
 class CQueueUploadWorker : public QThread
 {
     Q_OBJECT
@@ -33,6 +34,9 @@ public:
         // How long each call waits for the service before it counts as a transport error.
         int answerTimeoutMs = 2 * 60 * 1000;
         AxoDelivery::Timing axoTiming;
+        // Where Folder saves go, and their format (a name of WorkoutExportWriter::formats()).
+        QString exportFolder;
+        QString exportFormat;
     };
 
     CQueueUploadWorker(const QList<CLogbridgeWorkout *> &workouts, const Settings &settings,
@@ -90,6 +94,8 @@ private:
     // Writes one workout; its native path is added to the matching AXO list. False when it
     // could not be written.
     bool fileWorkout(CLogbridgeWorkout *workout, QStringList &axo3, QStringList &axo4);
+    // Writes a Folder save into the export folder. False when it could not be written.
+    bool exportWorkout(CLogbridgeWorkout *workout);
     void uploadQueue();
     bool moveToSaved(const QString &path);
     bool isCancelled() const { return m_cancelled.load(); }

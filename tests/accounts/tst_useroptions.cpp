@@ -8,7 +8,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <memory>
@@ -20,6 +22,8 @@ namespace {
 const QString SaveTo = QStringLiteral("SaveTo");
 const QString DefaultSport = QStringLiteral("DefaultSport");
 const QString Confirm = QStringLiteral("ConfirmFileUpload");
+const QString ExportFolder = QStringLiteral("export/folder");
+const QString ExportFormat = QStringLiteral("export/format");
 const QString Axo3Key = QStringLiteral("AppPaths/AxoDesk.exe");
 const QString Axo4Key = QStringLiteral("AppPaths/AXO4.exe");
 
@@ -65,6 +69,8 @@ private slots:
     void okWritesTheChoices_data();
     void okWritesTheChoices();
     void cancelWritesNothing();
+    void exportFolderAndFormat_data();
+    void exportFolderAndFormat();
 
 private:
     TestBranding m_branding;
@@ -99,31 +105,36 @@ void TestUserOptions::showsStoredOptions_data()
 
     const QString disk = QStringLiteral("Disk=0");
     const QString web = QStringLiteral("Web - Test Online=1");
+    const QString folder = QStringLiteral("Folder (FIT / TCX / GPX / CSV)=4");
     const QString axo3 = QStringLiteral("Velantro AXO+ 3.0=2");
     const QString axo4 = QStringLiteral("Velantro AXO+ 4.0=3");
     const QString bike = QStringLiteral("Bike");
 
-    QTest::newRow("nothing stored") << Settings() << QStringList{disk, web} << 1 << bike << true;
+    QTest::newRow("nothing stored")
+        << Settings() << QStringList{disk, web, folder} << 1 << bike << true;
     QTest::newRow("stored choices")
         << Settings{{SaveTo, 0}, {DefaultSport, QStringLiteral("Swim")}, {Confirm, false}}
-        << QStringList{disk, web} << 0 << QStringLiteral("Swim") << false;
+        << QStringList{disk, web, folder} << 0 << QStringLiteral("Swim") << false;
     QTest::newRow("AXO 3 installed")
         << Settings{{Axo3Key, QStringLiteral("/opt/axo/AxoDesk")}, {SaveTo, 2}}
-        << QStringList{disk, web, axo3} << 2 << bike << true;
+        << QStringList{disk, web, folder, axo3} << 2 << bike << true;
     QTest::newRow("AXO 4 installed")
         << Settings{{Axo4Key, QStringLiteral("/opt/axo4/AXO4")}, {SaveTo, 3}}
-        << QStringList{disk, web, axo4} << 3 << bike << true;
-    QTest::newRow("both installed") << Settings{{Axo3Key, QStringLiteral("/opt/axo/AxoDesk")},
-                                                {Axo4Key, QStringLiteral("/opt/axo4/AXO4")},
-                                                {SaveTo, 3}}
-                                    << QStringList{disk, web, axo3, axo4} << 3 << bike << true;
+        << QStringList{disk, web, folder, axo4} << 3 << bike << true;
+    QTest::newRow("both installed")
+        << Settings{{Axo3Key, QStringLiteral("/opt/axo/AxoDesk")},
+                    {Axo4Key, QStringLiteral("/opt/axo4/AXO4")},
+                    {SaveTo, 3}}
+        << QStringList{disk, web, folder, axo3, axo4} << 3 << bike << true;
+    QTest::newRow("Folder") << Settings{{SaveTo, 4}} << QStringList{disk, web, folder} << 4 << bike
+                            << true;
     QTest::newRow("stored AXO no longer installed")
-        << Settings{{SaveTo, 3}} << QStringList{disk, web} << 1 << bike << true;
-    QTest::newRow("blank AXO path")
-        << Settings{{Axo3Key, QStringLiteral("  ")}} << QStringList{disk, web} << 1 << bike << true;
+        << Settings{{SaveTo, 3}} << QStringList{disk, web, folder} << 1 << bike << true;
+    QTest::newRow("blank AXO path") << Settings{{Axo3Key, QStringLiteral("  ")}}
+                                    << QStringList{disk, web, folder} << 1 << bike << true;
     QTest::newRow("unreadable stored values")
         << Settings{{SaveTo, QStringLiteral("web")}, {DefaultSport, QStringLiteral("Quidditch")}}
-        << QStringList{disk, web} << 1 << bike << true;
+        << QStringList{disk, web, folder} << 1 << bike << true;
 }
 
 void TestUserOptions::showsStoredOptions()
@@ -214,6 +225,61 @@ void TestUserOptions::cancelWritesNothing()
     QVERIFY(!settings.contains(SaveTo));
     QVERIFY(!settings.contains(DefaultSport));
     QVERIFY(!settings.contains(Confirm));
+}
+
+void TestUserOptions::exportFolderAndFormat_data()
+{
+    QTest::addColumn<Settings>("stored");
+    QTest::addColumn<QString>("shownFolder");
+    QTest::addColumn<QString>("shownFormat");
+    QTest::addColumn<QString>("typedFolder");
+    QTest::addColumn<QString>("chosenFormat");
+    QTest::addColumn<QString>("writtenFolder");
+
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString rides = QStringLiteral("/srv/rides");
+    QTest::newRow("nothing stored: documents folder, FIT")
+        << Settings() << documents << QStringLiteral("fit") << QString() << QStringLiteral("gpx")
+        << documents;
+    QTest::newRow("stored folder and format")
+        << Settings{{ExportFolder, rides}, {ExportFormat, QStringLiteral("csv")}} << rides
+        << QStringLiteral("csv") << QStringLiteral("  /srv/other  ") << QStringLiteral("tcx")
+        << QStringLiteral("/srv/other");
+    QTest::newRow("unknown stored format shows FIT")
+        << Settings{{ExportFormat, QStringLiteral("pdf")}} << documents << QStringLiteral("fit")
+        << QString() << QStringLiteral("fit") << documents;
+    QTest::newRow("a cleared folder keeps the stored one")
+        << Settings{{ExportFolder, rides}} << rides << QStringLiteral("fit") << QStringLiteral(" ")
+        << QStringLiteral("fit") << rides;
+}
+
+void TestUserOptions::exportFolderAndFormat()
+{
+    QFETCH(Settings, stored);
+    QFETCH(QString, shownFolder);
+    QFETCH(QString, shownFormat);
+    QFETCH(QString, typedFolder);
+    QFETCH(QString, chosenFormat);
+    QFETCH(QString, writtenFolder);
+    QSettings settings;
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        settings.setValue(it.key(), it.value());
+
+    COptionsDlg dialog;
+    auto *folder = dialog.findChild<QLineEdit *>(QStringLiteral("editExportFolder"));
+    auto *format = dialog.findChild<QComboBox *>(QStringLiteral("cmbExportFormat"));
+    QVERIFY(folder && format);
+    QCOMPARE(items(format), QStringList({QStringLiteral("FIT=fit"), QStringLiteral("TCX=tcx"),
+                                         QStringLiteral("GPX=gpx"), QStringLiteral("CSV=csv")}));
+    QCOMPARE(folder->text(), shownFolder);
+    QCOMPARE(format->currentData().toString(), shownFormat);
+
+    if (!typedFolder.isNull())
+        folder->setText(typedFolder);
+    format->setCurrentIndex(format->findData(chosenFormat));
+    dialog.on_buttonBox_accepted();
+    QCOMPARE(settings.value(ExportFolder, writtenFolder).toString(), writtenFolder);
+    QCOMPARE(settings.value(ExportFormat).toString(), chosenFormat);
 }
 
 QTEST_MAIN(TestUserOptions)

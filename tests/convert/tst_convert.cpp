@@ -1,4 +1,5 @@
 // Tests logbridge-convert as a program: run as a process over SDX files and the real plug-ins.
+#include "CFitParser.h"
 #include "CSdxWorkout.h"
 #include "ProgramRun.h"
 #include "SdxParser.h"
@@ -173,6 +174,9 @@ private slots:
     void deviceOption();
     void writesSdxFiles();
     void writesWorkoutsWithoutDocument();
+    void writesExchangeFormats_data();
+    void writesExchangeFormats();
+    void exchangeFormatsNeedSamples();
     void valuesThatAreNoNumbers();
 
 private:
@@ -355,6 +359,8 @@ void TestConvert::usageErrors_data()
     QTest::newRow("unknown option") << strings({"--colour", "ride.sdx"});
     QTest::newRow("unknown format") << strings({"--format", "xml", "ride.sdx"});
     QTest::newRow("sdx without output") << strings({"--format", "sdx", "ride.sdx"});
+    QTest::newRow("fit without output") << strings({"--format", "fit", "ride.sdx"});
+    QTest::newRow("format in capitals") << strings({"--format", "GPX", "--output", "x", "r.sdx"});
     QTest::newRow("missing plug-in folder")
         << strings({"--plugins", "/nonexistent/devices", "ride.sdx"});
     QTest::newRow("option without value") << strings({"ride.sdx", "--device"});
@@ -460,6 +466,78 @@ void TestConvert::writesWorkoutsWithoutDocument()
         "summary": {}, "samples": []})")
                                      .object();
     QCOMPARE(workouts.at(0).toObject(), expected);
+}
+
+void TestConvert::writesExchangeFormats_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("marker");
+    QTest::addColumn<QString>("lost");
+    QTest::addColumn<QString>("refused");
+    // The rides carry torque, which only CSV has a column for; GPX points have no distance,
+    // and the second ride has no position in range, which a GPX point needs.
+    QTest::newRow("fit") << "fit" << QByteArray(".FIT") << "FIT cannot carry torque" << QString();
+    QTest::newRow("tcx") << "tcx" << QByteArray("TrainingCenterDatabase")
+                         << "TCX cannot carry torque" << QString();
+    QTest::newRow("gpx") << "gpx" << QByteArray("<gpx ") << "GPX cannot carry torque, distance"
+                         << "The workout has no positions, which the points of a GPX track need.";
+    QTest::newRow("csv") << "csv" << QByteArray("time (s),power (W)") << QString() << QString();
+}
+
+void TestConvert::writesExchangeFormats()
+{
+    QFETCH(QString, format);
+    QFETCH(QByteArray, marker);
+    QFETCH(QString, lost);
+    QFETCH(QString, refused);
+    const QString ride = write(QStringLiteral("exchange/two.sdx"), m_sdx);
+    const QString folder = m_dir.filePath(QStringLiteral("exchange/") + format);
+    QDir(folder).removeRecursively();
+    const QStringList arguments =
+        QStringList{QStringLiteral("--format"), format, QStringLiteral("--output"), folder, ride};
+
+    // Converting twice into the same folder adds files and replaces none.
+    for (int round = 1; round <= 2; ++round) {
+        const Run run = convert(arguments);
+        QCOMPARE(run.exitCode, refused.isEmpty() ? 0 : 1);
+        QCOMPARE(run.out, QByteArray());
+        QString err;
+        for (const QString &line : {refused, lost}) {
+            if (!line.isEmpty())
+                err += QStringLiteral("logbridge-convert: %1: %2\n").arg(ride, line);
+        }
+        QCOMPARE(QString::fromUtf8(run.err), err);
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), (refused.isEmpty() ? 2 : 1) * round);
+    }
+    const std::vector<std::unique_ptr<CSdxWorkout>> rides = SdxTestFiles::richWorkouts(2);
+    for (const QFileInfo &info : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {
+        QCOMPARE(info.suffix(), format);
+        const QByteArray bytes = testsupport::readFile(info.absoluteFilePath());
+        QVERIFY2(bytes.contains(marker), qPrintable(info.fileName()));
+        if (format != QLatin1String("fit"))
+            continue;
+        std::vector<std::unique_ptr<CSdxWorkout>> back;
+        QVERIFY(CFitParser::ParseFitActivity(bytes, back));
+        QCOMPARE(int(back.size()), 1);
+        const bool first = back.front()->sportType() == rides.at(0)->sportType();
+        QCOMPARE(back.front()->SamplesCount(), rides.at(first ? 0 : 1)->SamplesCount());
+        QCOMPARE(back.front()->time(),
+                 QDateTime::fromSecsSinceEpoch(
+                     std::llround(rides.at(first ? 0 : 1)->time().toMSecsSinceEpoch() / 1000.0)));
+    }
+}
+
+void TestConvert::exchangeFormatsNeedSamples()
+{
+    const QString file = write(QStringLiteral("fake/for-gpx.fake"), "accept=1 workouts=1");
+    const QString folder = m_dir.filePath(QStringLiteral("fake/gpx"));
+    const Run run = convert(strings({"--plugins", FAKE_PLUGIN_DIR, "--format", "gpx", "--output"}) +
+                            QStringList{folder, file});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(
+        QString::fromUtf8(run.err),
+        QStringLiteral("logbridge-convert: %1: the workout holds no samples to write\n").arg(file));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
 }
 
 void TestConvert::valuesThatAreNoNumbers()

@@ -466,6 +466,7 @@ void TestWorkoutQueue::picturesAreDrawnCentred_data()
     QTest::newRow("web") << 2 << false << 1 << QStringLiteral(":res/SaveDestVl.png");
     QTest::newRow("AXO 3") << 2 << false << 2 << QStringLiteral(":res/SaveDestAxo.png");
     QTest::newRow("AXO 4") << 2 << false << 3 << QStringLiteral(":res/SaveDestAxo4.png");
+    QTest::newRow("folder") << 2 << false << 4 << QStringLiteral(":res/SaveDestDisk.png");
     QTest::newRow("unknown destination draws AXO 4")
         << 2 << false << 7 << QStringLiteral(":res/SaveDestAxo4.png");
 }
@@ -512,16 +513,18 @@ void TestWorkoutQueue::destinationEditor_data()
     QTest::addColumn<QList<int>>("values");
     const QString disk = QStringLiteral("Disk");
     const QString web = QStringLiteral("Web - Velantro Online");
+    const QString folder = QStringLiteral("Folder (FIT / TCX / GPX / CSV)");
     QTest::newRow("no desktop application")
-        << QString() << QString() << QStringList{disk, web} << QList<int>{0, 1};
+        << QString() << QString() << QStringList{disk, web, folder} << QList<int>{0, 1, 4};
     QTest::newRow("edition 4 only")
         << QString() << QStringLiteral("/opt/axo4/AXO4")
-        << QStringList{disk, web, QStringLiteral("Velantro AXO+ 4.0")} << QList<int>{0, 1, 3};
+        << QStringList{disk, web, folder, QStringLiteral("Velantro AXO+ 4.0")}
+        << QList<int>{0, 1, 4, 3};
     QTest::newRow("both editions")
         << QStringLiteral("/opt/axo/AxoDesk") << QStringLiteral("/opt/axo4/AXO4")
-        << QStringList{disk, web, QStringLiteral("Velantro AXO+ 3.0"),
+        << QStringList{disk, web, folder, QStringLiteral("Velantro AXO+ 3.0"),
                        QStringLiteral("Velantro AXO+ 4.0")}
-        << QList<int>{0, 1, 2, 3};
+        << QList<int>{0, 1, 4, 2, 3};
 }
 
 void TestWorkoutQueue::destinationEditor()

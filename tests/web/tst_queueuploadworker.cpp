@@ -4,6 +4,7 @@
 #include "AxoDelivery.h"
 #include "CLogbridgeWorkout.h"
 #include "CQueueUploadWorker.h"
+#include "CSdxWorkout.h"
 #include "FakeAxoReceiver.h"
 #include "ProgramIdentity.h"
 #include "SafeFolderName.h"
@@ -113,6 +114,28 @@ QByteArray workoutBytes(const QString &name)
     return bytes + "</workout>";
 }
 
+// A short ride with power, heart rate and a position, starting at a given UTC time.
+CLogbridgeSdxWorkout *folderSave(const QString &athlete, const QDateTime &start)
+{
+    auto *ride = new CSdxWorkout;
+    ride->setTime(start);
+    ride->setDuration(3);
+    ride->setSportType(QStringLiteral("Bike"));
+    for (int i = 0; i < 3; ++i) {
+        CSdxSample sample;
+        sample.AddValue(SdxChannel::Power, float(200 + i));
+        sample.AddValue(SdxChannel::HeartRate, float(130 + i));
+        sample.AddValue(SdxChannel::TimeOffset, float(i));
+        sample.AddValue(SdxChannel::Latitude, 46.5f);
+        sample.AddValue(SdxChannel::Longitude, 7.25f);
+        ride->SamplesAppend(sample);
+    }
+    auto *workout = new CLogbridgeSdxWorkout(false, ride);
+    workout->setAthleteName(athlete);
+    workout->setSaveDestination(SaveDestination::Folder);
+    return workout;
+}
+
 } // namespace
 
 class TestQueueUploadWorker : public QObject
@@ -142,6 +165,10 @@ private slots:
     void cancelStopsBeforeTheNextFile();
     void filesEachDestination();
     void filesRealWorkoutAndUploadsIt();
+    void folderSavesWriteNewFiles_data();
+    void folderSavesWriteNewFiles();
+    void folderSaveFailuresKeepTheWorkout_data();
+    void folderSaveFailuresKeepTheWorkout();
 
 private:
     // Runs a worker to its end; the workouts it did not file go to unfiled when given.
@@ -160,6 +187,8 @@ private:
     std::unique_ptr<ApplicationDatabase> m_database;
     std::unique_ptr<SimWebService> m_service;
     int m_answerTimeoutMs = 10000;
+    QString m_exportFolder;
+    QString m_exportFormat;
 };
 
 void TestQueueUploadWorker::initTestCase()
@@ -193,6 +222,8 @@ void TestQueueUploadWorker::init()
     settings.setValue(QStringLiteral("network/host"), m_service->hostAndPort());
     settings.setValue(QStringLiteral("network/usessl"), false);
     m_answerTimeoutMs = 10000;
+    m_exportFolder = m_root->filePath(QStringLiteral("exports"));
+    m_exportFormat = QStringLiteral("fit");
 }
 
 void TestQueueUploadWorker::cleanup()
@@ -213,6 +244,8 @@ CQueueUploadWorker::Settings TestQueueUploadWorker::settings() const
     settings.axoTiming.findIntervalMs = 50;
     settings.axoTiming.readyTries = 5;
     settings.axoTiming.readyIntervalMs = 50;
+    settings.exportFolder = m_exportFolder;
+    settings.exportFormat = m_exportFormat;
     return settings;
 }
 
@@ -736,6 +769,86 @@ void TestQueueUploadWorker::filesRealWorkoutAndUploadsIt()
     QCOMPARE(uploads.first().user, QStringLiteral("a/b"));
     QCOMPARE(uploads.first().inflated, readFile(saved.filePath(files.first())));
     QVERIFY(uploads.first().inflated.contains("Morning ride"));
+}
+
+void TestQueueUploadWorker::folderSavesWriteNewFiles_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("marker");
+    QTest::newRow("fit") << "fit" << QByteArray(".FIT");
+    QTest::newRow("tcx") << "tcx" << QByteArray("TrainingCenterDatabase");
+    QTest::newRow("gpx") << "gpx" << QByteArray("<gpx ");
+    QTest::newRow("csv") << "csv" << QByteArray("time (s),power (W)");
+}
+
+void TestQueueUploadWorker::folderSavesWriteNewFiles()
+{
+    QFETCH(QString, format);
+    QFETCH(QByteArray, marker);
+    m_exportFormat = format;
+    const QDateTime start(QDate(2024, 6, 2), QTime(9, 15, 30));
+    const QString stamp = start.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    const QDir exports(m_exportFolder);
+    // A file of someone else's under the name the first save wants stays as it is.
+    QVERIFY(writeFile(exports.filePath(stamp + QLatin1Char('.') + format), "someone else's"));
+
+    const Run run = runWorker(
+        {folderSave(QStringLiteral("alice"), start), folderSave(QStringLiteral("bob"), start)});
+    QVERIFY2(run.errors().isEmpty(), qPrintable(run.errors().join(QLatin1Char('\n'))));
+    QCOMPARE(readFile(exports.filePath(stamp + QLatin1Char('.') + format)),
+             QByteArray("someone else's"));
+    for (const QString &name : {QStringLiteral("_2."), QStringLiteral("_3.")}) {
+        const QByteArray bytes = readFile(exports.filePath(stamp + name + format));
+        QVERIFY2(bytes.contains(marker), qPrintable(stamp + name + format));
+    }
+    QCOMPARE(exports.entryList(QDir::Files).size(), 3);
+    // Folder saves file under no account and are not uploaded.
+    QVERIFY(QDir(dataPath(QStringLiteral("saved"))).isEmpty());
+    QVERIFY(QDir(dataPath(QStringLiteral("queued"))).isEmpty());
+    QCOMPARE(m_service->uploads().size(), 0);
+}
+
+void TestQueueUploadWorker::folderSaveFailuresKeepTheWorkout_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("withRide");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("unknown format") << "exports"
+                                    << "pdf" << true << "unknown format pdf";
+    QTest::newRow("no folder set") << ""
+                                   << "fit" << true << "no folder is set";
+    QTest::newRow("folder is a file") << "taken"
+                                      << "fit" << true << "cannot create a file in";
+    QTest::newRow("record without samples") << "exports"
+                                            << "gpx" << false << "no samples";
+}
+
+void TestQueueUploadWorker::folderSaveFailuresKeepTheWorkout()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, format);
+    QFETCH(bool, withRide);
+    QFETCH(QString, reason);
+    QVERIFY(writeFile(m_root->filePath(QStringLiteral("taken")), "a file"));
+    m_exportFolder = folder.isEmpty() ? QString() : m_root->filePath(folder);
+    m_exportFormat = format;
+    QStringList log;
+    CLogbridgeWorkout *workout =
+        withRide ? static_cast<CLogbridgeWorkout *>(
+                       folderSave(QStringLiteral("alice"), QDateTime::currentDateTime()))
+                 : new FakeWorkout(QStringLiteral("alice"), SaveDestination::Folder,
+                                   QStringLiteral("fake.sdx"), "fake", &log);
+    QList<CLogbridgeWorkout *> unfiled;
+    const Run run = runWorker({workout}, &unfiled);
+    QCOMPARE(unfiled, QList<CLogbridgeWorkout *>({workout}));
+    qDeleteAll(unfiled);
+    QCOMPARE(run.errors().size(), 1);
+    QVERIFY2(run.errors().first().startsWith(QLatin1String("Error saving workout of alice: ")) &&
+                 run.errors().first().contains(reason),
+             qPrintable(run.errors().first()));
+    QVERIFY(!QDir(m_root->filePath(QStringLiteral("exports"))).exists() ||
+            QDir(m_root->filePath(QStringLiteral("exports"))).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestQueueUploadWorker)
