@@ -13,7 +13,13 @@ class ConvertCommand
     Q_DECLARE_TR_FUNCTIONS(ConvertCommand)
 
 public:
-    enum ExitStatus { Converted = 0, FileFailed = 1, UsageError = 2 };
+    enum ExitStatus {
+        Converted = 0,
+        FileFailed = 1,
+        UsageError = 2,
+        // --check-devices found something that stands in the way.
+        DevicesNeedAttention = 1,
+    };
 
     // Runs the command line (program name first) and returns the exit status.
     int run(const QStringList &arguments);
@@ -22,6 +28,7 @@ private:
     struct Options
     {
         bool listDevices = false;
+        bool checkDevices = false;
         QString pluginFolder;
         QString device;
         QString format;
@@ -33,6 +40,8 @@ private:
     bool parse(const QStringList &arguments, Options &options, int &status);
     void loadPlugins(const QString &folder);
     void listDevices() const;
+    // Prints the device check, a finding a line; the exit status says whether one needs a fix.
+    int checkDevices() const;
     int writeJson(const Options &options);
     int writeSdx(const Options &options);
 
