@@ -6,6 +6,7 @@
 #include "FtdiSerialDevice.h"
 #include "HubMeter.h"
 #include "PtyHost.h"
+#include "SimulatedD2xxRestart.h"
 
 #include "ProgressMonitor.h"
 
@@ -14,7 +15,6 @@
 #include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <memory>
 
@@ -128,16 +128,7 @@ BENCHMARK(BM_PacedHubMeterDownload)
 
 int main(int argc, char **argv)
 {
-    // The simulated D2XX library is found only through LD_LIBRARY_PATH, read at start-up.
-    if (!FTD2XXIODevice::isAvailable() && !qEnvironmentVariableIsSet("LOGBRIDGE_BENCH_RESTARTED")) {
-        QByteArray path = LOGBRIDGE_SIM_FTD2XX_DIR;
-        const QByteArray old = qgetenv("LD_LIBRARY_PATH");
-        if (!old.isEmpty())
-            path += ':' + old;
-        qputenv("LD_LIBRARY_PATH", path);
-        qputenv("LOGBRIDGE_BENCH_RESTARTED", "1");
-        execv("/proc/self/exe", argv);
-    }
+    restartWithSimulatedD2xx(argv);
     // The serial port watches its descriptor with notifiers, which need the application object.
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
