@@ -11,6 +11,7 @@
 
 #include "CPacket.h"
 #include "FTD2XXIODevice.h"
+#include "SimulatedD2xxRestart.h"
 
 #include <QElapsedTimer>
 
@@ -169,16 +170,7 @@ BENCHMARK(BM_PacedDownload)->Iterations(1)->UseManualTime()->Unit(benchmark::kSe
 
 int main(int argc, char **argv)
 {
-    // The simulated D2XX library is found only through LD_LIBRARY_PATH, read at start-up.
-    if (!FTD2XXIODevice::isAvailable() && !qEnvironmentVariableIsSet("LOGBRIDGE_BENCH_RESTARTED")) {
-        QByteArray path = LOGBRIDGE_SIM_FTD2XX_DIR;
-        const QByteArray old = qgetenv("LD_LIBRARY_PATH");
-        if (!old.isEmpty())
-            path += ':' + old;
-        qputenv("LD_LIBRARY_PATH", path);
-        qputenv("LOGBRIDGE_BENCH_RESTARTED", "1");
-        execv("/proc/self/exe", argv);
-    }
+    restartWithSimulatedD2xx(argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

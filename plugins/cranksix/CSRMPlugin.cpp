@@ -6,7 +6,7 @@
 
 #include "CSdxDocument.h"
 #include "CSdxWorkout.h"
-#include "FTD2XXIODevice.h"
+#include "FtdiAdapter.h"
 
 #include <QFile>
 #include <QInputDialog>
@@ -50,7 +50,7 @@ QString CSRMPlugin::model(int id)
 
 QStringList CSRMPlugin::ports(int)
 {
-    return FTD2XXIODevice::isAvailable() ? QStringList{UsbPort} : QStringList();
+    return FtdiAdapter::isAvailable() ? QStringList{UsbPort} : QStringList();
 }
 
 QStringList CSRMPlugin::fileExtensions(int)

@@ -1,7 +1,7 @@
 // The PowerControl VI/7 link over the first FTDI adapter.
 #include "FTD2XXTransport.h"
 
-#include "FTD2XXIODevice.h"
+#include "FtdiAdapter.h"
 
 namespace cranksix {
 
@@ -35,8 +35,8 @@ FTD2XXTransport::~FTD2XXTransport()
 bool FTD2XXTransport::open(const QString &)
 {
     m_device.reset();
-    m_device = std::make_unique<FTD2XXIODevice>(AdapterIndex, linkSettings());
-    return m_device->open(QIODevice::ReadWrite | QIODevice::Unbuffered);
+    m_device = FtdiAdapter::create(AdapterIndex, linkSettings());
+    return m_device && m_device->open(QIODevice::ReadWrite | QIODevice::Unbuffered);
 }
 
 qint64 FTD2XXTransport::write(const char *bytes, qint64 count)

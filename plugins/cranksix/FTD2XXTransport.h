@@ -5,7 +5,7 @@
 
 #include <memory>
 
-class FTD2XXIODevice;
+class QIODevice;
 
 namespace cranksix {
 
@@ -21,7 +21,7 @@ public:
     bool open(const QString &port) override;
 
 private:
-    std::unique_ptr<FTD2XXIODevice> m_device;
+    std::unique_ptr<QIODevice> m_device;
 };
 
 } // namespace cranksix

@@ -10,7 +10,7 @@
 #include "RawFile.h"
 
 #include "CSdxWorkout.h"
-#include "FTD2XXIODevice.h"
+#include "FtdiAdapter.h"
 #include "ICommProvider.h"
 #include "PluginLoader.h"
 #include "ProgressMonitor.h"
@@ -98,7 +98,7 @@ QStringList HubMeterDevice::ports(int)
 {
     m_ports.rebuild(CommPortTable::findProviders(PluginLoader::instance()->allInstances()));
     QStringList names = m_ports.names();
-    if (FTD2XXIODevice::isAvailable())
+    if (FtdiAdapter::isAvailable())
         names.prepend(UsbCradlePort);
     return names;
 }
@@ -113,9 +113,7 @@ std::unique_ptr<QIODevice> HubMeterDevice::createPort(const QString &port, bool 
     const SerialSettings settings = HubMeter::linkSettings();
     *isUsbCradle = port == UsbCradlePort;
     if (*isUsbCradle) {
-        if (!FTD2XXIODevice::isAvailable())
-            return nullptr;
-        return std::make_unique<FTD2XXIODevice>(UsbAdapterIndex, settings);
+        return FtdiAdapter::create(UsbAdapterIndex, settings);
     }
     const std::optional<CommPortTable::Port> entry = m_ports.find(port);
     if (!entry)

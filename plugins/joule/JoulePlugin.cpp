@@ -12,7 +12,7 @@
 #include "WorkoutSelectDialog.h"
 #include "WorkoutSelectTableModel.h"
 
-#include "FTD2XXIODevice.h"
+#include "FtdiAdapter.h"
 #include "ioutil.h"
 
 #include <QFile>
@@ -33,14 +33,12 @@ constexpr int UsbAdapterIndex = 0;
 constexpr quint8 GpsRawFileType = 27;
 constexpr quint8 Joule10RawFileType = 28;
 
-std::unique_ptr<FTD2XXIODevice> openAdapter(const QString &port)
+std::unique_ptr<QIODevice> openAdapter(const QString &port)
 {
-    if (FTD2XXIODevice::isAvailable()) {
-        auto device =
-            std::make_unique<FTD2XXIODevice>(UsbAdapterIndex, JouleDevice::linkSettings());
-        if (device->open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-            return device;
-    }
+    std::unique_ptr<QIODevice> device =
+        FtdiAdapter::create(UsbAdapterIndex, JouleDevice::linkSettings());
+    if (device && device->open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return device;
     LOG_LINE(QStringLiteral("Unable to Open Port: %1").arg(port));
     return nullptr;
 }
@@ -80,7 +78,7 @@ private:
     Framework::IDeviceProgress &m_progress;
     Framework::PacketList m_store;
     std::unique_ptr<IJouleResponseHandler> m_handler;
-    std::unique_ptr<FTD2XXIODevice> m_device;
+    std::unique_ptr<QIODevice> m_device;
     std::unique_ptr<JouleDevice> m_link;
 };
 
@@ -116,7 +114,7 @@ QString JoulePlugin::model(int id)
 
 QStringList JoulePlugin::ports(int)
 {
-    return FTD2XXIODevice::isAvailable() ? QStringList{UsbPort} : QStringList();
+    return FtdiAdapter::isAvailable() ? QStringList{UsbPort} : QStringList();
 }
 
 QStringList JoulePlugin::fileExtensions(int)

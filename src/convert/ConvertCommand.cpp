@@ -2,6 +2,7 @@
 #include "ConvertCommand.h"
 
 #include "CLogbridgeWorkout.h"
+#include "DeviceDoctor.h"
 #include "DevicePluginInterface.h"
 #include "ICommProvider.h"
 #include "PluginLoader.h"
@@ -44,6 +45,8 @@ int ConvertCommand::run(const QStringList &arguments)
     int status = Converted;
     if (!parse(arguments, options, status))
         return status;
+    if (options.checkDevices)
+        return checkDevices();
 
     loadPlugins(options.pluginFolder);
     if (options.listDevices) {
@@ -62,6 +65,10 @@ bool ConvertCommand::parse(const QStringList &arguments, Options &options, int &
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption listOption(QStringLiteral("list-devices"),
                                         tr("List the device kinds of the plug-ins."));
+    const QCommandLineOption checkOption(
+        QStringLiteral("check-devices"),
+        tr("Report what stands in the way of each supported unit on this machine, with the "
+           "remedy; changes nothing."));
     const QCommandLineOption pluginsOption(QStringLiteral("plugins"),
                                            tr("Load the plug-ins from <dir>."), tr("dir"));
     const QCommandLineOption deviceOption(QStringLiteral("device"),
@@ -72,7 +79,8 @@ bool ConvertCommand::parse(const QStringList &arguments, Options &options, int &
     const QCommandLineOption outputOption(
         QStringLiteral("output"),
         tr("Write to <path> (json) or into the folder <path> (the other formats)."), tr("path"));
-    parser.addOptions({listOption, pluginsOption, deviceOption, formatOption, outputOption});
+    parser.addOptions(
+        {listOption, checkOption, pluginsOption, deviceOption, formatOption, outputOption});
     parser.addPositionalArgument(QStringLiteral("FILE"), tr("Workout files to convert."),
                                  QStringLiteral("FILE..."));
 
@@ -94,6 +102,7 @@ bool ConvertCommand::parse(const QStringList &arguments, Options &options, int &
     }
 
     options.listDevices = parser.isSet(listOption);
+    options.checkDevices = parser.isSet(checkOption);
     options.device = parser.value(deviceOption);
     options.format = parser.value(formatOption);
     options.output = parser.value(outputOption);
@@ -105,6 +114,11 @@ bool ConvertCommand::parse(const QStringList &arguments, Options &options, int &
 
     if (parser.isSet(pluginsOption) && !QFileInfo(options.pluginFolder).isDir())
         return usageError(tr("no plug-in folder %1").arg(options.pluginFolder));
+    if (options.checkDevices) {
+        if (options.listDevices || !options.files.isEmpty())
+            return usageError(tr("--check-devices takes no other option and no FILE"));
+        return true;
+    }
     if (options.listDevices) {
         if (!options.files.isEmpty())
             return usageError(tr("--list-devices takes no FILE"));
@@ -130,6 +144,19 @@ void ConvertCommand::loadPlugins(const QString &folder)
     loader->loadAllPlugins(
         {QStringLiteral(DevicePluginInterface_iid), QStringLiteral(ICommProvider_iid)});
     m_registry.registerPlugins(loader->allInstances());
+}
+
+int ConvertCommand::checkDevices() const
+{
+    const QList<DoctorFinding> findings = DeviceDoctor(DoctorInputs::current()).examine();
+    QString lines;
+    bool needsFix = false;
+    for (const DoctorFinding &finding : findings) {
+        lines += finding.line() + QLatin1Char('\n');
+        needsFix = needsFix || finding.status == DoctorFinding::Status::Problem;
+    }
+    writeText(stdout, lines);
+    return needsFix ? DevicesNeedAttention : Converted;
 }
 
 void ConvertCommand::listDevices() const

@@ -18,7 +18,13 @@ class ConvertCommand
     Q_DECLARE_TR_FUNCTIONS(ConvertCommand)
 
 public:
-    enum ExitStatus { Converted = 0, FileFailed = 1, UsageError = 2 };
+    enum ExitStatus {
+        Converted = 0,
+        FileFailed = 1,
+        UsageError = 2,
+        // --check-devices found something that stands in the way.
+        DevicesNeedAttention = 1,
+    };
 
     // Runs the command line (program name first) and returns the exit status.
     int run(const QStringList &arguments);
@@ -27,6 +33,7 @@ private:
     struct Options
     {
         bool listDevices = false;
+        bool checkDevices = false;
         QString pluginFolder;
         QString device;
         QString format;
@@ -38,6 +45,8 @@ private:
     bool parse(const QStringList &arguments, Options &options, int &status);
     void loadPlugins(const QString &folder);
     void listDevices() const;
+    // Prints the device check, a finding a line; the exit status says whether one needs a fix.
+    int checkDevices() const;
     int writeJson(const Options &options);
     // Writes the workouts of one imported FILE into the output folder; false when some could
     // not be written (each reported).

@@ -8,6 +8,7 @@
 #include "CWorkoutTableModelDelegate.h"
 #include "CheckForUpdateRequest.h"
 #include "DataFolder.h"
+#include "DeviceCheckDialog.h"
 #include "DevicePluginInterface.h"
 #include "DroppedFileImport.h"
 #include "FirstRunSetup.h"
@@ -797,6 +798,11 @@ void CMainWindowImpl::on_actionView_Online_Help_triggered()
 {
     if (IBranding *branding = m_context.branding())
         openAddress(branding->helpAddress);
+}
+
+void CMainWindowImpl::on_actionCheck_Devices_triggered()
+{
+    DeviceCheckDialog(DoctorInputs::current(), this).exec();
 }
 
 void CMainWindowImpl::on_actionCompatible_Devices_Files_triggered()

@@ -56,6 +56,7 @@ public slots:
     void on_actionView_Files_triggered();
     void on_actionView_Online_Help_triggered();
     void on_actionCompatible_Devices_Files_triggered();
+    void on_actionCheck_Devices_triggered();
     void on_actionAbout_triggered();
     void on_btnLoginVL_clicked();
     void on_btnClear_clicked();

@@ -170,6 +170,7 @@ private slots:
     void convertsWhatItCanAndReportsTheRest();
     void usageErrors_data();
     void usageErrors();
+    void checksDevices();
     void deviceOption_data();
     void deviceOption();
     void writesSdxFiles();
@@ -365,6 +366,8 @@ void TestConvert::usageErrors_data()
         << strings({"--plugins", "/nonexistent/devices", "ride.sdx"});
     QTest::newRow("option without value") << strings({"ride.sdx", "--device"});
     QTest::newRow("list with files") << strings({"--list-devices", "ride.sdx"});
+    QTest::newRow("device check with files") << strings({"--check-devices", "ride.sdx"});
+    QTest::newRow("device check and list") << strings({"--check-devices", "--list-devices"});
 }
 
 void TestConvert::usageErrors()
@@ -374,6 +377,26 @@ void TestConvert::usageErrors()
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QByteArray());
     QVERIFY2(run.err.startsWith("logbridge-convert: "), run.err.constData());
+}
+
+// The device check of this machine: one finding a line, the exit status 1 exactly when one of
+// them needs mending.
+void TestConvert::checksDevices()
+{
+    const Run run = convert({QStringLiteral("--check-devices")});
+    QCOMPARE(run.err, QByteArray());
+    const QStringList lines =
+        QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() >= 6, run.out.constData());
+    bool needsFix = false;
+    for (const QString &line : lines) {
+        QVERIFY2(line.startsWith(QLatin1String("OK   ")) ||
+                     line.startsWith(QLatin1String("FIX  ")) ||
+                     line.startsWith(QLatin1String("NOTE ")),
+                 qPrintable(line));
+        needsFix = needsFix || line.startsWith(QLatin1String("FIX  "));
+    }
+    QCOMPARE(run.exitCode, needsFix ? 1 : 0);
 }
 
 void TestConvert::deviceOption_data()

@@ -107,6 +107,11 @@ void SerialPortDevice::close()
     m_port->close();
 }
 
+int SerialPortDevice::nativeHandle() const
+{
+    return m_port->isOpen() ? int(m_port->handle()) : -1;
+}
+
 bool SerialPortDevice::failed() const
 {
     const QSerialPort::SerialPortError error = m_port->error();

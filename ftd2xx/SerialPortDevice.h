@@ -25,6 +25,8 @@ public:
     qint64 bytesAvailable() const override;
 
 protected:
+    // The open port's file descriptor, -1 when it is closed.
+    int nativeHandle() const;
     // Waits until `maxSize` bytes arrived or the time-out passed; returns what arrived, 0 after a
     // time-out with nothing. A port that fails (unplugged) ends the read with what arrived;
     // later reads return -1.
