@@ -19,19 +19,24 @@ QueuePreview::QueuePreview(QMainWindow *window, QTableView *view, WorkoutQueue &
     m_panel->hide();
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_view, &QWidget::customContextMenuRequested, this, &QueuePreview::showContextMenu);
-    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &QueuePreview::follow);
-    connect(&m_queue, &WorkoutQueue::changed, this, &QueuePreview::follow);
+    // The selection, not the current index: focus alone makes a row current without selecting.
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &QueuePreview::followSelection);
+    connect(&m_queue, &WorkoutQueue::changed, this, &QueuePreview::refresh);
+    connect(m_panel, &RidePreviewPanel::closed, this, [this] { m_dismissed = true; });
 }
 
 void QueuePreview::preview(int row)
 {
     if (row < 0 || row >= m_queue.entries().size())
         return;
+    m_dismissed = false;
+    m_selecting = true;
     m_view->selectRow(row);
+    m_selecting = false;
     m_panel->show();
     m_panel->raise();
-    m_panel->showWorkout(m_queue.entries().at(row)->workout.get());
+    showCurrentRow();
 }
 
 void QueuePreview::showContextMenu(const QPoint &position)
@@ -45,10 +50,22 @@ void QueuePreview::showContextMenu(const QPoint &position)
         preview(row);
 }
 
-void QueuePreview::follow()
+void QueuePreview::followSelection()
 {
-    if (m_panel->isHidden())
+    if (m_dismissed || m_selecting || !m_view->selectionModel()->hasSelection())
         return;
+    m_panel->show();
+    showCurrentRow();
+}
+
+void QueuePreview::refresh()
+{
+    if (!m_panel->isHidden())
+        showCurrentRow();
+}
+
+void QueuePreview::showCurrentRow()
+{
     const int row = m_view->selectionModel()->currentIndex().row();
     const QList<QueueEntry *> &entries = m_queue.entries();
     m_panel->showWorkout(row >= 0 && row < entries.size() ? entries.at(row)->workout.get()

@@ -1,5 +1,6 @@
-// The queue's "Preview..." on a row's context menu, and the preview panel that then follows the
-// selected row.
+// The queue's ride preview: a panel that shows the ride of the selected row, and "Preview..." on a
+// row's context menu. Once the user closes the panel, selecting rows leaves it closed until the
+// next "Preview...".
 #pragma once
 
 #include <QObject>
@@ -15,7 +16,7 @@ class QueuePreview : public QObject
     Q_OBJECT
 
 public:
-    // The panel docks at the bottom of window, hidden until a row is previewed.
+    // The panel docks at the bottom of window, hidden until a row is selected or previewed.
     QueuePreview(QMainWindow *window, QTableView *view, WorkoutQueue &queue);
 
     RidePreviewPanel *panel() const { return m_panel; }
@@ -24,10 +25,16 @@ public:
 
 private:
     void showContextMenu(const QPoint &position);
-    // Shows the current row's ride when the panel is open.
-    void follow();
+    // Opens the panel on the current row's ride, unless the user closed it.
+    void followSelection();
+    // Shows the current row's ride again when the panel is open: rows came or went.
+    void refresh();
+    void showCurrentRow();
 
     QTableView *m_view;
     WorkoutQueue &m_queue;
     RidePreviewPanel *m_panel;
+    bool m_dismissed = false;
+    // preview() is selecting its row and draws it itself.
+    bool m_selecting = false;
 };

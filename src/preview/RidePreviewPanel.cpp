@@ -5,6 +5,7 @@
 #include "RidePreviewModel.h"
 #include "RidePreviewView.h"
 
+#include <QCloseEvent>
 #include <QLocale>
 
 RidePreviewPanel::RidePreviewPanel(QWidget *parent)
@@ -31,4 +32,11 @@ void RidePreviewPanel::showWorkout(const CLogbridgeWorkout *workout)
         return;
     }
     m_view->showModel(RidePreviewModel(*sdx->workout()), heading);
+}
+
+void RidePreviewPanel::closeEvent(QCloseEvent *event)
+{
+    QDockWidget::closeEvent(event);
+    if (event->isAccepted())
+        emit closed();
 }

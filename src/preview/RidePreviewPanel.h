@@ -1,5 +1,4 @@
-// The queue's ride preview as a panel of the main window, shown on request and then following
-// the queue's selection.
+// The ride preview as a panel that docks in the main window.
 #pragma once
 
 #include <QDockWidget>
@@ -18,6 +17,13 @@ public:
     // only what it draws.
     void showWorkout(const CLogbridgeWorkout *workout);
     RidePreviewView *view() const { return m_view; }
+
+signals:
+    // The user closed the panel.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     RidePreviewView *m_view;

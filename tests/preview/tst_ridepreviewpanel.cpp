@@ -67,6 +67,7 @@ private slots:
     void drawsWhatTheRideHas_data();
     void drawsWhatTheRideHas();
     void previewFromTheContextMenuFollowsTheSelection();
+    void selectingARowOpensThePanelUntilItIsClosed();
 
 private:
     int m_live = 0;
@@ -159,6 +160,36 @@ void TestRidePreviewPanel::previewFromTheContextMenuFollowsTheSelection()
     queue.setChecked({queue.entries().first()}, true);
     queue.removeChecked();
     QVERIFY(heading(*preview.panel()).contains(QStringLiteral("Unit 8")));
+}
+
+void TestRidePreviewPanel::selectingARowOpensThePanelUntilItIsClosed()
+{
+    QMainWindow window;
+    auto *view = new QTableView(&window);
+    window.setCentralWidget(view);
+    WorkoutQueue queue;
+    view->setModel(queue.model());
+    QueuePreview preview(&window, view, queue);
+    queue.adopt({ride(7, false), ride(8, true)}, QStringLiteral("ann"),
+                WorkoutQueue::Origin::Download);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    RidePreviewPanel &panel = *preview.panel();
+
+    view->selectRow(1);
+    QVERIFY(panel.isVisible());
+    QVERIFY(heading(panel).contains(QStringLiteral("Unit 8")));
+
+    // Closed by the user, it stays closed while rows are selected.
+    QVERIFY(panel.close());
+    view->selectRow(0);
+    QVERIFY(panel.isHidden());
+    // "Preview..." of the row already current opens it again, and it follows the rows again.
+    preview.preview(0);
+    QVERIFY(panel.isVisible());
+    QVERIFY(heading(panel).contains(QStringLiteral("Unit 7")));
+    view->selectRow(1);
+    QVERIFY(heading(panel).contains(QStringLiteral("Unit 8")));
 }
 
 QTEST_MAIN(TestRidePreviewPanel)
