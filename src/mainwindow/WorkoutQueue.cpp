@@ -95,6 +95,11 @@ int WorkoutQueue::adopt(const QList<CLogbridgeWorkout *> &workouts, const QStrin
 
 void WorkoutQueue::append(const QList<QueueEntry *> &entries)
 {
+    // A merged ride gets its identity here, so that saving it is remembered too.
+    for (QueueEntry *entry : entries) {
+        if (entry->key.isEmpty())
+            entry->key = keyOf(*entry->workout);
+    }
     m_model->appendEntries(entries);
     emit changed();
 }

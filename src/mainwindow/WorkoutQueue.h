@@ -49,7 +49,8 @@ public:
     // dropped. progress hears of each workout done. Returns how many rides were refused.
     int adopt(const QList<CLogbridgeWorkout *> &workouts, const QString &user, Origin origin,
               const std::function<void(int done, int count)> &progress = {});
-    // Appends entries as they are; the queue owns them from here.
+    // Appends entries as they are, refusing none; an entry without an identity key gets one.
+    // The queue owns them from here.
     void append(const QList<QueueEntry *> &entries);
     void setAllChecked(bool checked);
     // Sets the check boxes of these entries of the queue.

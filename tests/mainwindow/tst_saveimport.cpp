@@ -841,6 +841,12 @@ void TestSaveImport::mergeTwoCheckedRows()
     QCOMPARE(offsets, (QList<float>{0, 10, 20, 60, 75}));
     QCOMPARE(power, (QList<float>{100, 110, 120, 100, 115}));
     QCOMPARE(rows->rowCount(), 3);
+
+    // The merged ride was remembered as saved: its file comes back marked.
+    QVERIFY(dragAndDrop(window, {file.fileName()}));
+    QCOMPARE(rows->rowCount(), 4);
+    QCOMPARE(rows->index(3, CWorkoutTableModel::ColumnSelected).data().toString(),
+             QStringLiteral("already saved"));
 }
 
 void TestSaveImport::savedRidesAreKnownAgain()

@@ -43,6 +43,27 @@ CLogbridgeWorkout *ride(int hour, bool positions)
     return new CLogbridgeSdxWorkout(false, document);
 }
 
+// A main window with a queue of the rides of 7 and 8 o'clock, the second with a track.
+struct QueueWindow
+{
+    QueueWindow()
+        : view(new QTableView(&window))
+    {
+        window.setCentralWidget(view);
+        view->setModel(queue.model());
+        preview = std::make_unique<QueuePreview>(&window, view, queue);
+        queue.adopt({ride(7, false), ride(8, true)}, QStringLiteral("ann"),
+                    WorkoutQueue::Origin::Download);
+        window.resize(1000, 800);
+        window.show();
+    }
+
+    QMainWindow window;
+    QTableView *view;
+    WorkoutQueue queue;
+    std::unique_ptr<QueuePreview> preview;
+};
+
 QStringList chartNames(const QWidget &panel)
 {
     QStringList names;
@@ -123,17 +144,11 @@ void TestRidePreviewPanel::drawsWhatTheRideHas()
 
 void TestRidePreviewPanel::previewFromTheContextMenuFollowsTheSelection()
 {
-    QMainWindow window;
-    auto *view = new QTableView(&window);
-    window.setCentralWidget(view);
-    WorkoutQueue queue;
-    view->setModel(queue.model());
-    QueuePreview preview(&window, view, queue);
-    queue.adopt({ride(7, false), ride(8, true)}, QStringLiteral("ann"),
-                WorkoutQueue::Origin::Download);
-    window.resize(1000, 800);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QueueWindow shown;
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    QTableView *view = shown.view;
+    WorkoutQueue &queue = shown.queue;
+    QueuePreview &preview = *shown.preview;
     QVERIFY(preview.panel()->isHidden());
 
     // "Preview..." on the second row's menu.
@@ -164,16 +179,10 @@ void TestRidePreviewPanel::previewFromTheContextMenuFollowsTheSelection()
 
 void TestRidePreviewPanel::selectingARowOpensThePanelUntilItIsClosed()
 {
-    QMainWindow window;
-    auto *view = new QTableView(&window);
-    window.setCentralWidget(view);
-    WorkoutQueue queue;
-    view->setModel(queue.model());
-    QueuePreview preview(&window, view, queue);
-    queue.adopt({ride(7, false), ride(8, true)}, QStringLiteral("ann"),
-                WorkoutQueue::Origin::Download);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QueueWindow shown;
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    QTableView *view = shown.view;
+    QueuePreview &preview = *shown.preview;
     RidePreviewPanel &panel = *preview.panel();
 
     view->selectRow(1);
