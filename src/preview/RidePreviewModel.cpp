@@ -26,37 +26,43 @@ const ChannelInfo PlottedChannels[] = {
     {SdxChannel::Elevation, QT_TRANSLATE_NOOP("RidePreview", "Elevation"), "m", 1},
 };
 
-// The lowest and highest value that fell into one column, each with its time.
+// The first, lowest, highest and last sample that fell into one column: enough to draw the
+// column as the full data would, and to join it to its neighbours where they really join.
 class ColumnExtremes
 {
 public:
     void add(double time, double value)
     {
-        if (m_empty || value < m_low.y())
-            m_low = {time, value};
-        if (m_empty || value > m_high.y())
-            m_high = {time, value};
-        m_empty = false;
+        const QPointF point(time, value);
+        if (m_empty) {
+            m_first = m_low = m_high = point;
+            m_empty = false;
+        } else if (value < m_low.y()) {
+            m_low = point;
+        } else if (value > m_high.y()) {
+            m_high = point;
+        }
+        m_last = point;
     }
     void flushInto(QVector<QPointF> &run)
     {
         if (m_empty)
             return;
-        if (m_low.x() == m_high.x()) {
-            run.append(m_low);
-        } else if (m_low.x() < m_high.x()) {
-            run.append(m_low);
-            run.append(m_high);
-        } else {
-            run.append(m_high);
-            run.append(m_low);
+        QPointF points[] = {m_first, m_low, m_high, m_last};
+        std::sort(std::begin(points), std::end(points),
+                  [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });
+        for (const QPointF &point : points) {
+            if (run.isEmpty() || run.last() != point)
+                run.append(point);
         }
         m_empty = true;
     }
 
 private:
+    QPointF m_first;
     QPointF m_low;
     QPointF m_high;
+    QPointF m_last;
     bool m_empty = true;
 };
 
@@ -123,11 +129,17 @@ void RidePreviewModel::placeSamples(const CSdxWorkout &workout)
                             ? *device->interval()
                             : medianStep(m_times);
     m_gap = GapFactor * step;
+    m_columnWidth = m_duration > 0 ? m_duration / m_columns : 1;
 }
 
-bool RidePreviewModel::isBreak(double previous, double time) const
+bool RidePreviewModel::isBreak(double previous, double time, bool dropout) const
 {
-    return time < previous || time - previous > m_gap;
+    if (time < previous)
+        return true;
+    // A break narrower than a column could not be seen; bridging it spares the chart a series
+    // for every short dropout of a long ride.
+    const double step = time - previous;
+    return step > m_columnWidth && (dropout || step > m_gap);
 }
 
 PreviewTrace RidePreviewModel::buildTrace(const CSdxWorkout &workout, int channel,
@@ -135,13 +147,13 @@ PreviewTrace RidePreviewModel::buildTrace(const CSdxWorkout &workout, int channe
 {
     PreviewTrace trace;
     trace.channel = channel;
-    const double columnWidth = m_duration > 0 ? m_duration / m_columns : 1;
     const std::vector<CSdxSample> &samples = workout.Samples();
     QVector<QPointF> run;
     ColumnExtremes extremes;
     int column = -1;
     double previous = 0;
     bool first = true;
+    bool dropout = false;
     const auto closeRun = [&] {
         extremes.flushInto(run);
         if (!run.isEmpty())
@@ -153,15 +165,14 @@ PreviewTrace RidePreviewModel::buildTrace(const CSdxWorkout &workout, int channe
         const CSdxSample &sample = samples[size_t(i)];
         const double value = double(sample.Value(channel)) * scale;
         if (!sample.HasValue(channel) || !std::isfinite(value)) {
-            closeRun();
+            dropout = true;
             continue;
         }
         const double time = m_times.at(i) - m_start;
-        if (!run.isEmpty() || column >= 0) {
-            if (isBreak(previous, time))
-                closeRun();
-        }
-        const int at = std::clamp(int(time / columnWidth), 0, m_columns - 1);
+        if (column >= 0 && isBreak(previous, time, dropout))
+            closeRun();
+        dropout = false;
+        const int at = std::clamp(int(time / m_columnWidth), 0, m_columns - 1);
         if (at != column) {
             extremes.flushInto(run);
             column = at;
@@ -214,6 +225,7 @@ void RidePreviewModel::buildTrack(const CSdxWorkout &workout)
     QPointF lastKept;
     QPointF lastSeen;
     double previous = 0;
+    bool dropout = false;
     const auto closeRun = [&] {
         if (!run.isEmpty() && run.last() != lastSeen)
             run.append(lastSeen);
@@ -224,12 +236,13 @@ void RidePreviewModel::buildTrack(const CSdxWorkout &workout)
     for (int i = 0; i < m_times.size(); ++i) {
         QPointF position;
         if (!positionOf(i, &position)) {
-            closeRun();
+            dropout = true;
             continue;
         }
         const double time = m_times.at(i) - m_start;
-        if (!run.isEmpty() && isBreak(previous, time))
+        if (!run.isEmpty() && isBreak(previous, time, dropout))
             closeRun();
+        dropout = false;
         if (run.isEmpty() || std::abs(position.x() - lastKept.x()) > spacing ||
             std::abs(position.y() - lastKept.y()) > spacing) {
             run.append(position);

@@ -27,10 +27,11 @@ struct PreviewLap
 
 // Built once from a workout and independent of it afterwards. Samples are placed by their time
 // offset (by their index times the recording interval when they have none). A run breaks where
-// a sample lacks the channel, holds no finite value, where time goes back, or where the next
-// sample comes more than GapFactor recording intervals later. Runs are thinned to at most two
-// points (the lowest and the highest, in time order) per column of `columns` across the ride,
-// so that a day-long ride plots as fast as a short one.
+// time goes back, and where samples lack the channel (or hold no finite value) or the next
+// sample comes more than GapFactor recording intervals later, as long as that stretch is wider
+// than one column. Runs are thinned to at most four points per column of `columns` across the
+// ride (the first, lowest, highest and last sample in it, in time order), so that a day-long
+// ride plots as fast as a short one and still shows every peak.
 class RidePreviewModel
 {
 public:
@@ -55,13 +56,16 @@ private:
     void placeSamples(const CSdxWorkout &workout);
     PreviewTrace buildTrace(const CSdxWorkout &workout, int channel, double scale) const;
     void buildTrack(const CSdxWorkout &workout);
-    bool isBreak(double previous, double time) const;
+    // Whether the line breaks between samples at these times; dropout: samples without the
+    // value lie between them.
+    bool isBreak(double previous, double time, bool dropout) const;
 
     int m_columns;
     QVector<double> m_times;
     double m_start = 0;
     double m_duration = 0;
     double m_gap = 0;
+    double m_columnWidth = 1;
     QVector<PreviewTrace> m_traces;
     QVector<PreviewLap> m_laps;
     QVector<QVector<QPointF>> m_track;

@@ -68,6 +68,15 @@ void TestRidePreviewModel::runsBreak_data()
     QList<QPointF> infinite = steady(0, 9);
     infinite[5].setY(std::numeric_limits<double>::infinity());
     QTest::newRow("a value that is no number breaks") << infinite << QList<QPointF>{{0, 4}, {6, 9}};
+    // A day-long ride has columns of 72 s: a one-sample dropout there could not be seen.
+    QList<QPointF> day = steady(0, 86399);
+    day[1000].setY(Missing);
+    QTest::newRow("a dropout narrower than a column is bridged")
+        << day << QList<QPointF>{{0, 86399}};
+    for (int t = 1000; t < 1100; ++t)
+        day[t].setY(Missing);
+    QTest::newRow("a dropout wider than a column breaks")
+        << day << QList<QPointF>{{0, 999}, {1100, 86399}};
     QTest::newRow("time going back breaks")
         << steady(0, 5) + steady(3, 6) << QList<QPointF>{{0, 5}, {3, 6}};
     QTest::newRow("no value at all")
@@ -104,7 +113,7 @@ void TestRidePreviewModel::dayLongRideKeepsEveryPeak()
     const PreviewTrace &trace = model.traces().first();
     QCOMPARE(trace.runs.size(), 1);
     const QVector<QPointF> &run = trace.runs.first();
-    QVERIFY(run.size() <= 2 * Columns);
+    QVERIFY(run.size() <= 4 * Columns);
     QVERIFY(run.size() >= Columns);
     QCOMPARE(run.first().x(), 0.0);
     QCOMPARE(run.last().x(), double(Seconds - 1));
