@@ -59,6 +59,22 @@ const char *const SchemaStatements[] = {
     "INSERT INTO sport (sporttype, sport) VALUES (100, 'Other');",
 };
 
+// Later schema steps, each with the version it brings its table to. A new file gets them
+// right after the schema above; an older file gets the ones it lacks when it is opened.
+struct SchemaStep
+{
+    const char *objectName;
+    int version;
+    const char *statement;
+};
+
+const SchemaStep SchemaSteps[] = {
+    // The rides saved or uploaded under each account, by their identity keys.
+    {"savedride", 1,
+     "CREATE TABLE savedride (username TEXT NOT NULL, ridekey TEXT NOT NULL, savedat INTEGER, "
+     "PRIMARY KEY (username, ridekey));"},
+};
+
 // SQLite's primary result codes that say the file is not (or not our) database, as opposed
 // to codes that say it cannot be read right now (busy, locked, permissions, I/O).
 constexpr int SqliteError = 1;
@@ -265,6 +281,13 @@ int readVersion(const QSqlDatabase &db, const QString &objectName, QString *erro
     return query.value(0).toInt();
 }
 
+bool runStep(QSqlDatabase &db, const SchemaStep &step, QString *error)
+{
+    QSqlQuery query(db);
+    return exec(query, QString::fromLatin1(step.statement), error) &&
+           writeVersion(db, QString::fromLatin1(step.objectName), step.version, error);
+}
+
 // Brings an opened file up to the current schema versions. Its outcome does not decide
 // whether the file opened; a failure is only logged.
 void upgrade(QSqlDatabase &db)
@@ -273,6 +296,16 @@ void upgrade(QSqlDatabase &db)
     if (readVersion(db, QStringLiteral("user"), &error) == 1 &&
         !runWrite(db, &error, convertPasswords))
         qCWarning(lcDatabase) << "Cannot upgrade the user table:" << error;
+    for (const SchemaStep &step : SchemaSteps) {
+        error.clear();
+        const int version = readVersion(db, QString::fromLatin1(step.objectName), &error);
+        if (!error.isEmpty() || version != step.version - 1)
+            continue;
+        if (!runWrite(db, &error, [&step](QSqlDatabase &db, QString *error) {
+                return runStep(db, step, error);
+            }))
+            qCWarning(lcDatabase) << "Cannot add table" << step.objectName << ":" << error;
+    }
 }
 
 bool createSchema(QSqlDatabase &db, QString *error)
@@ -285,6 +318,10 @@ bool createSchema(QSqlDatabase &db, QString *error)
     }
     for (const char *statement : SchemaStatements) {
         if (!exec(query, QString::fromLatin1(statement), error))
+            return false;
+    }
+    for (const SchemaStep &step : SchemaSteps) {
+        if (!runStep(db, step, error))
             return false;
     }
     return true;
@@ -681,4 +718,37 @@ QString ApplicationDatabase::convertVersion1Password(const QString &stored)
                           : ch);
     }
     return result;
+}
+
+bool ApplicationDatabase::rememberSavedRide(const QString &userName, const QString &rideKey)
+{
+    m_error.clear();
+    return runWrite(connection(), &m_error, [&](QSqlDatabase &db, QString *error) {
+        QSqlQuery query(db);
+        if (!prepare(query,
+                     QStringLiteral("INSERT OR IGNORE INTO savedride (username, ridekey, savedat) "
+                                    "VALUES (?, ?, ?);"),
+                     error))
+            return false;
+        query.addBindValue(userName);
+        query.addBindValue(rideKey);
+        query.addBindValue(QDateTime::currentSecsSinceEpoch());
+        return exec(query, error);
+    });
+}
+
+bool ApplicationDatabase::isRideSaved(const QString &userName, const QString &rideKey)
+{
+    m_error.clear();
+    QSqlDatabase db = connection();
+    if (!db.isOpen())
+        return false;
+    QSqlQuery query(db);
+    if (!prepare(query,
+                 QStringLiteral("SELECT 1 FROM savedride WHERE username = ? AND ridekey = ?;"),
+                 &m_error))
+        return false;
+    query.addBindValue(userName);
+    query.addBindValue(rideKey);
+    return exec(query, &m_error) && query.next();
 }

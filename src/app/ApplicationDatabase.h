@@ -53,6 +53,11 @@ public:
     void loadSettings(const QString &section, Settings &values);
     bool saveSettings(const QString &section, const Settings &values);
 
+    // The identity keys of the rides saved or uploaded under each account (WorkoutKey). A key
+    // remembered twice is kept once.
+    bool rememberSavedRide(const QString &userName, const QString &rideKey);
+    bool isRideSaved(const QString &userName, const QString &rideKey);
+
     // The transform that turned version-1 stored passwords into plain text.
     static QString convertVersion1Password(const QString &stored);
 

@@ -22,6 +22,7 @@
 #include "QueueColumnSizer.h"
 #include "QueueEntry.h"
 #include "QueueFolders.h"
+#include "QueuePreview.h"
 #include "SafeFolderName.h"
 #include "SaveDestination.h"
 #include "USBDeviceChangeNotifier.h"
@@ -205,6 +206,11 @@ void CMainWindowImpl::setUpForm()
     auto *hintLayout = new QGridLayout(m_ui->tvQueued->viewport());
     hintLayout->addWidget(m_hintLabel, 0, 0, Qt::AlignCenter);
     m_uploadRun = new UploadRunController(m_dataFolder, *m_queue, this);
+    connect(m_uploadRun, &UploadRunController::ridesSaved, this,
+            [this](const QList<QPair<QString, QString>> &saved) {
+                for (const auto &ride : saved)
+                    m_context.database().rememberSavedRide(ride.first, ride.second);
+            });
     connect(m_uploadRun, &UploadRunController::finished, this,
             &CMainWindowImpl::onUploadRunFinished);
     IBranding *branding = m_context.branding();
@@ -234,6 +240,11 @@ void CMainWindowImpl::setUpQueueView()
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CMainWindowImpl::onQueuedSelectionChanged);
     connect(m_queue, &WorkoutQueue::changed, this, &CMainWindowImpl::refreshQueueView);
+    new QueuePreview(this, view, *m_queue);
+    ApplicationDatabase &database = m_context.database();
+    m_queue->setSavedRideCheck([&database](const QString &user, const QString &key) {
+        return database.isRideSaved(user, key);
+    });
 }
 
 void CMainWindowImpl::connectControls()
@@ -672,9 +683,10 @@ void CMainWindowImpl::onActionDownload()
             kioskHold.release();
             QMessageBox::warning(this, name, tr("      No workouts found.                      "));
         } else {
-            queueDownloaded(workouts, operation.dialog(), account);
+            const int skipped = queueDownloaded(workouts, operation.dialog(), account);
             operation.hideDialog();
             kioskHold.release();
+            reportSkipped(skipped);
         }
         // A sign-out while the first box was open ends what this download tells.
         if (!message.isEmpty() && (!m_kiosk || m_kiosk->session() == session))
@@ -690,15 +702,15 @@ void CMainWindowImpl::onActionDownload()
     leaveBusy();
 }
 
-void CMainWindowImpl::queueDownloaded(const QList<CLogbridgeWorkout *> &workouts,
-                                      ProgressDlg *dialog, const QString &user)
+int CMainWindowImpl::queueDownloaded(const QList<CLogbridgeWorkout *> &workouts,
+                                     ProgressDlg *dialog, const QString &user)
 {
     const QString savingText = tr("Saving parsed results...");
     ProgressDlg::reportProgress(dialog, savingText, 0);
-    m_queue->adopt(workouts, user, WorkoutQueue::Origin::Download,
-                   [dialog, &savingText](int done, int count) {
-                       ProgressDlg::reportProgress(dialog, savingText, double(done) / count * 100);
-                   });
+    const int skipped = m_queue->adopt(
+        workouts, user, WorkoutQueue::Origin::Download, [dialog, &savingText](int done, int count) {
+            ProgressDlg::reportProgress(dialog, savingText, double(done) / count * 100);
+        });
 
     // Newest first; the indicator is set quietly so that the sort below runs exactly once.
     QHeaderView *header = m_ui->tvQueued->horizontalHeader();
@@ -707,6 +719,17 @@ void CMainWindowImpl::queueDownloaded(const QList<CLogbridgeWorkout *> &workouts
         header->setSortIndicator(CWorkoutTableModel::ColumnTime, Qt::DescendingOrder);
     }
     m_queue->sortNewestFirst();
+    return skipped;
+}
+
+void CMainWindowImpl::reportSkipped(int skipped)
+{
+    if (skipped <= 0)
+        return;
+    QMessageBox::information(
+        this, tr("Already in the queue"),
+        skipped == 1 ? tr("1 ride was already in the queue and was skipped.")
+                     : tr("%1 rides were already in the queue and were skipped.").arg(skipped));
 }
 
 void CMainWindowImpl::onActionDeviceClear()
@@ -981,10 +1004,11 @@ void CMainWindowImpl::dropEvent(QDropEvent *event)
     enterBusy();
     KioskHold kioskHold(m_kiosk);
     const DroppedFileImport::Outcome outcome = import.importFiles(files, this);
-    m_queue->adopt(outcome.workouts, account, WorkoutQueue::Origin::File);
+    const int skipped = m_queue->adopt(outcome.workouts, account, WorkoutQueue::Origin::File);
     leaveBusy();
     kioskHold.release();
     DroppedFileImport::reportFailures(outcome.failures, files.size(), this);
+    reportSkipped(skipped);
 }
 
 int CMainWindowImpl::queuedCount() const

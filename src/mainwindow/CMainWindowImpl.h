@@ -162,8 +162,11 @@ private:
     DevicePluginInterface *chosenDevice(int *id);
     void runEraseOrUpdate(DeviceOperation::Kind kind);
     // Queues downloaded workouts under the account user, newest first.
-    void queueDownloaded(const QList<CLogbridgeWorkout *> &workouts, ProgressDlg *dialog,
-                         const QString &user);
+    // Returns how many rides the queue refused as already in it.
+    int queueDownloaded(const QList<CLogbridgeWorkout *> &workouts, ProgressDlg *dialog,
+                        const QString &user);
+    // Tells how many rides the queue refused as already in it, when it refused any.
+    void reportSkipped(int skipped);
     // The native path of a file in the data folder, which is created when it is missing.
     QString dataFilePath(const QString &name) const;
 

@@ -145,6 +145,8 @@ QVariant CWorkoutTableModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         switch (column) {
+        case ColumnSelected:
+            return entry->alreadySaved ? tr("already saved") : QVariant();
         case ColumnUsername:
             return SaveDestination::isAxo(workout.saveDestination()) ? QStringLiteral("")
                                                                      : workout.getAthleteName();
@@ -169,6 +171,10 @@ QVariant CWorkoutTableModel::data(const QModelIndex &index, int role) const
     case Qt::CheckStateRole:
         if (column == ColumnSelected)
             return entry->selected ? Qt::Checked : Qt::Unchecked;
+        return QVariant();
+    case Qt::ToolTipRole:
+        if (column == ColumnSelected && entry->alreadySaved)
+            return tr("This ride was saved or uploaded under this account before.");
         return QVariant();
     case Qt::TextAlignmentRole:
         if (column == ColumnComment)

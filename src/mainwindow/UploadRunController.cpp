@@ -37,6 +37,9 @@ void UploadRunController::start(const QList<QueueEntry *> &entries, const QStrin
     for (QueueEntry *entry : entries) {
         const std::unique_ptr<QueueEntry> owned(entry);
         m_savedRowUsers.insert(entry->workout.get(), entry->user);
+        if (!entry->key.isEmpty())
+            m_savedRowKeys.insert(entry->workout.get(),
+                                  {entry->workout->getAthleteName(), entry->key});
         workouts.append(entry->workout.release());
     }
     CQueueUploadWorker::Settings settings;
@@ -115,9 +118,18 @@ void UploadRunController::finish(int uploaded, int total)
         const QList<CLogbridgeWorkout *> unfiled = m_worker->takeUnfiledWorkouts();
         delete m_worker;
         m_worker = nullptr;
+        // Only the addresses of the filed workouts are left; they are never followed.
+        QList<QPair<QString, QString>> saved;
+        for (auto it = m_savedRowKeys.cbegin(); it != m_savedRowKeys.cend(); ++it) {
+            if (!unfiled.contains(it.key()))
+                saved.append(it.value());
+        }
         requeueUnfiled(unfiled);
+        if (!saved.isEmpty())
+            emit ridesSaved(saved);
     }
     m_savedRowUsers.clear();
+    m_savedRowKeys.clear();
     m_dialog->hide();
 
     emit ended();
@@ -138,8 +150,10 @@ void UploadRunController::requeueUnfiled(const QList<CLogbridgeWorkout *> &worko
     for (CLogbridgeWorkout *workout : workouts) {
         qCWarning(lcMainWindow) << "A workout of" << workout->getAthleteName()
                                 << "could not be saved; it is back in the queue";
-        entries.append(
-            new QueueEntry(workout, m_savedRowUsers.value(workout, workout->getAthleteName())));
+        auto *entry =
+            new QueueEntry(workout, m_savedRowUsers.value(workout, workout->getAthleteName()));
+        entry->key = m_savedRowKeys.value(workout).second;
+        entries.append(entry);
     }
     if (!entries.isEmpty())
         m_queue.append(entries);

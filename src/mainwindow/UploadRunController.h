@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -39,6 +40,9 @@ public:
     void release();
 
 signals:
+    // The run filed these rides (account, identity key) to be saved or uploaded; it comes just
+    // before ended().
+    void ridesSaved(const QList<QPair<QString, QString>> &accountAndKey);
     // A run ended; its report comes next.
     void ended();
     // A run ended and its report was shown.
@@ -66,6 +70,8 @@ private:
     QSet<QString> m_toldWithoutPassword;
     // The accounts of the rows a save handed to the running worker.
     QHash<const CLogbridgeWorkout *, QString> m_savedRowUsers;
+    // The identity keys of those rows, with the account each is filed under.
+    QHash<CLogbridgeWorkout *, QPair<QString, QString>> m_savedRowKeys;
     bool m_held = false;
     struct PendingFinish
     {

@@ -3,7 +3,20 @@
 #include "CWorkoutTableModel.h"
 #include "QueueEntry.h"
 
+#include "WorkoutKey.h"
+
+#include <QSet>
+
 #include <algorithm>
+
+namespace {
+// The identity of a workout that has a document; empty otherwise.
+QString keyOf(const CLogbridgeWorkout &workout)
+{
+    const auto *sdx = dynamic_cast<const CLogbridgeSdxWorkout *>(&workout);
+    return sdx && sdx->workout() ? WorkoutKey::of(*sdx->workout()) : QString();
+}
+} // namespace
 
 WorkoutQueue::WorkoutQueue(QObject *parent)
     : QObject(parent)
@@ -46,23 +59,47 @@ void WorkoutQueue::prepare(CLogbridgeWorkout &workout, const QString &user, Orig
         workout.setComment(prefix + workout.comment());
 }
 
-void WorkoutQueue::adopt(const QList<CLogbridgeWorkout *> &workouts, const QString &user,
-                         Origin origin, const std::function<void(int, int)> &progress)
+int WorkoutQueue::adopt(const QList<CLogbridgeWorkout *> &workouts, const QString &user,
+                        Origin origin, const std::function<void(int, int)> &progress)
 {
+    QSet<QString> keys;
+    for (const QueueEntry *entry : qAsConst(m_entries)) {
+        if (!entry->key.isEmpty())
+            keys.insert(entry->key);
+    }
+    int refused = 0;
     QList<QueueEntry *> entries;
     for (int index = 0; index < workouts.size(); ++index) {
         if (CLogbridgeWorkout *workout = workouts.at(index)) {
-            prepare(*workout, user, origin);
-            entries.append(new QueueEntry(workout, user));
+            const QString key = keyOf(*workout);
+            if (!key.isEmpty() && keys.contains(key)) {
+                delete workout;
+                ++refused;
+            } else {
+                keys.insert(key);
+                prepare(*workout, user, origin);
+                auto *entry = new QueueEntry(workout, user);
+                entry->key = key;
+                entry->alreadySaved =
+                    !key.isEmpty() && m_savedRideCheck && m_savedRideCheck(user, key);
+                entry->selected = !entry->alreadySaved;
+                entries.append(entry);
+            }
         }
         if (progress)
             progress(index + 1, workouts.size());
     }
     append(entries);
+    return refused;
 }
 
 void WorkoutQueue::append(const QList<QueueEntry *> &entries)
 {
+    // A merged ride gets its identity here, so that saving it is remembered too.
+    for (QueueEntry *entry : entries) {
+        if (entry->key.isEmpty())
+            entry->key = keyOf(*entry->workout);
+    }
     m_model->appendEntries(entries);
     emit changed();
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 class CLogbridgeWorkout;
 class CWorkoutTableModel;
@@ -37,12 +38,19 @@ public:
     void setDefaults(int destination, const QString &sport);
     int defaultDestination() const { return m_defaultDestination; }
 
+    // Tells whether an account has saved or uploaded the ride with this identity key before.
+    using SavedRideCheck = std::function<bool(const QString &user, const QString &key)>;
+    void setSavedRideCheck(SavedRideCheck check) { m_savedRideCheck = std::move(check); }
+
     // Prepares new workouts for the account user (athlete name, default sport and destination,
     // device name before the comment) and appends them checked; the queue owns them from here.
-    // Null workouts are dropped. progress hears of each workout done.
-    void adopt(const QList<CLogbridgeWorkout *> &workouts, const QString &user, Origin origin,
-               const std::function<void(int done, int count)> &progress = {});
-    // Appends entries as they are; the queue owns them from here.
+    // A ride whose identity is already in the queue (or earlier in workouts) is refused and
+    // freed; one the account saved before is appended unticked and marked. Null workouts are
+    // dropped. progress hears of each workout done. Returns how many rides were refused.
+    int adopt(const QList<CLogbridgeWorkout *> &workouts, const QString &user, Origin origin,
+              const std::function<void(int done, int count)> &progress = {});
+    // Appends entries as they are, refusing none; an entry without an identity key gets one.
+    // The queue owns them from here.
     void append(const QList<QueueEntry *> &entries);
     void setAllChecked(bool checked);
     // Sets the check boxes of these entries of the queue.
@@ -62,6 +70,7 @@ private:
     void prepare(CLogbridgeWorkout &workout, const QString &user, Origin origin) const;
 
     QList<QueueEntry *> m_entries;
+    SavedRideCheck m_savedRideCheck;
     CWorkoutTableModel *m_model;
     int m_defaultDestination = 1;
     QString m_defaultSport;

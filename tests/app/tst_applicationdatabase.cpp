@@ -140,6 +140,8 @@ private slots:
     void settingsSectionIsReplacedWhole();
     void failedLoadLeavesSettings();
     void versions();
+    void savedRidesArePerAccount();
+    void olderFileGainsSavedRidesOnce();
     void deviceInsertThenUpdate();
     void usersTableModelWritesOnSubmit();
     void failedWriteRollsBack();
@@ -218,7 +220,8 @@ void TestApplicationDatabase::newFileHoldsSchemaAndSeedRows()
 
     const Rows versions = {{QStringLiteral("database"), 1}, {QStringLiteral("user"), 2},
                            {QStringLiteral("device"), 1},   {QStringLiteral("setting"), 1},
-                           {QStringLiteral("workout"), 1},  {QStringLiteral("sport"), 1}};
+                           {QStringLiteral("workout"), 1},  {QStringLiteral("sport"), 1},
+                           {QStringLiteral("savedride"), 1}};
     QCOMPARE(
         select(db, QStringLiteral("SELECT objectname, version FROM version ORDER BY objectId;")),
         versions);
@@ -226,6 +229,7 @@ void TestApplicationDatabase::newFileHoldsSchemaAndSeedRows()
     QCOMPARE(count(db, QStringLiteral("device")), 0);
     QCOMPARE(count(db, QStringLiteral("setting")), 0);
     QCOMPARE(count(db, QStringLiteral("workout")), 0);
+    QCOMPARE(count(db, QStringLiteral("savedride")), 0);
 
     const QStringList sportNames = {
         QStringLiteral("Swim"),    QStringLiteral("Bike"),     QStringLiteral("Run"),
@@ -243,6 +247,8 @@ void TestApplicationDatabase::newFileHoldsSchemaAndSeedRows()
     QCOMPARE(select(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' "
                                        "ORDER BY name;")),
              Rows({{QStringLiteral("deviceIndex")},
+                   // The primary key of the saved rides.
+                   {QStringLiteral("sqlite_autoindex_savedride_1")},
                    {QStringLiteral("userIdIndex")},
                    {QStringLiteral("userIndex")},
                    {QStringLiteral("workoutindex")}}));
@@ -567,8 +573,60 @@ void TestApplicationDatabase::versions()
     QCOMPARE(adb.getVersion(QStringLiteral("nothing")), 3);
     QVERIFY(adb.setVersion(QStringLiteral("nothing"), 4));
     QCOMPARE(adb.getVersion(QStringLiteral("nothing")), 4);
-    QCOMPARE(count(adb.database(), QStringLiteral("version")), 7);
+    QCOMPARE(count(adb.database(), QStringLiteral("version")), 8);
     QCOMPARE(adb.getVersion(QStringLiteral("workout")), 1);
+}
+
+void TestApplicationDatabase::savedRidesArePerAccount()
+{
+    // Quotes in names and keys reach the file as data, never as SQL.
+    const QString ann = QStringLiteral("o'brien \"ann\"");
+    const QString bob = QStringLiteral("bob");
+    const QString ride = QStringLiteral("CycleOps%2CX|2024-05-03T07:00:00.000Z|ab'cd");
+    const QString other = QStringLiteral("CycleOps%2CX|2024-05-04T07:00:00.000Z|ab'cd");
+    {
+        ApplicationDatabase adb;
+        QVERIFY(adb.createDatabase(m_dir->path()));
+        QVERIFY(!adb.isRideSaved(ann, ride));
+        QVERIFY(adb.rememberSavedRide(ann, ride));
+        QVERIFY(adb.rememberSavedRide(ann, ride));
+        QVERIFY(adb.rememberSavedRide(bob, other));
+        QCOMPARE(count(adb.database(), QStringLiteral("savedride")), 2);
+    }
+    ApplicationDatabase adb;
+    QVERIFY(adb.openDatabase(m_dir->path()));
+    QVERIFY(adb.isRideSaved(ann, ride));
+    QVERIFY(!adb.isRideSaved(ann, other));
+    QVERIFY(!adb.isRideSaved(bob, ride));
+    QVERIFY(adb.isRideSaved(bob, other));
+    QVERIFY(!adb.isRideSaved(QStringLiteral("O'BRIEN \"ANN\""), ride));
+    QVERIFY(adb.errorString().isEmpty());
+}
+
+void TestApplicationDatabase::olderFileGainsSavedRidesOnce()
+{
+    // A file made before rides were remembered: no savedride table and no version row for it.
+    QVERIFY(
+        rawSql(dbPath(*m_dir),
+               {QStringLiteral("CREATE TABLE version (objectId INTEGER PRIMARY KEY "
+                               "AUTOINCREMENT,objectname TEXT,version INTEGER);"),
+                QStringLiteral("INSERT INTO version (objectname, version) values ('database', 1);"),
+                QStringLiteral("INSERT INTO version (objectname, version) values ('user', 2);"),
+                QStringLiteral("CREATE TABLE user (userid INTEGER PRIMARY KEY "
+                               "AUTOINCREMENT,username TEXT,password TEXT);"),
+                QStringLiteral("INSERT INTO user (username, password) VALUES ('ann', 'pw');")}));
+    for (int pass = 0; pass < 2; ++pass) {
+        ApplicationDatabase adb;
+        QVERIFY(adb.openDatabase(m_dir->path()));
+        QCOMPARE(adb.getVersion(QStringLiteral("savedride")), 1);
+        QCOMPARE(select(adb.database(), QStringLiteral("SELECT COUNT(*) FROM version WHERE "
+                                                       "objectname = 'savedride';")),
+                 Rows({{1}}));
+        // What the first opening remembered survives the second.
+        QCOMPARE(adb.isRideSaved(QStringLiteral("ann"), QStringLiteral("k")), pass == 1);
+        QVERIFY(adb.rememberSavedRide(QStringLiteral("ann"), QStringLiteral("k")));
+        QCOMPARE(adb.userPassword(QStringLiteral("ann")), QStringLiteral("pw"));
+    }
 }
 
 void TestApplicationDatabase::deviceInsertThenUpdate()
@@ -656,6 +714,7 @@ void TestApplicationDatabase::readOnlyFileRefusesWrites()
     QVERIFY(!adb.setUser(QStringLiteral("bob"), QStringLiteral("two")));
     QVERIFY(!adb.setDevice(1, QStringLiteral("other"), QStringLiteral("y")));
     QVERIFY(!adb.setVersion(QStringLiteral("user"), 3));
+    QVERIFY(!adb.rememberSavedRide(QStringLiteral("alice"), QStringLiteral("key")));
     QVERIFY(
         !adb.saveSettings(QStringLiteral("MAIN"), {{QStringLiteral("user"), QStringLiteral("0")}}));
     adb.deleteAllUsers();

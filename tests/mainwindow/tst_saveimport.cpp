@@ -164,6 +164,7 @@ private slots:
     void finishDuringADownloadIsReportedAfterIt();
 
     void mergeTwoCheckedRows();
+    void savedRidesAreKnownAgain();
 
 private:
     QString dataPath(const QString &relative = QString()) const
@@ -840,6 +841,67 @@ void TestSaveImport::mergeTwoCheckedRows()
     QCOMPARE(offsets, (QList<float>{0, 10, 20, 60, 75}));
     QCOMPARE(power, (QList<float>{100, 110, 120, 100, 115}));
     QCOMPARE(rows->rowCount(), 3);
+
+    // The merged ride was remembered as saved: its file comes back marked.
+    QVERIFY(dragAndDrop(window, {file.fileName()}));
+    QCOMPARE(rows->rowCount(), 4);
+    QCOMPARE(rows->index(3, CWorkoutTableModel::ColumnSelected).data().toString(),
+             QStringLiteral("already saved"));
+}
+
+void TestSaveImport::savedRidesAreKnownAgain()
+{
+    prepareDataFolder();
+    QSettings().setValue(QStringLiteral("SaveTo"), 0);
+    const QString unit = QStringLiteral("CycleOps");
+    const QList<Ride> rides = {{utc(4, 6), 600, unit, QStringLiteral("first")},
+                               {utc(4, 8), 600, unit, QStringLiteral("second")}};
+    const QString file = homePath(QStringLiteral("two.sdx"));
+    const QStringList comments = {QStringLiteral("CycleOps Joule GPS first"),
+                                  QStringLiteral("CycleOps Joule GPS second")};
+    const auto rowTexts = [this](const CMainWindowImpl &window) {
+        QStringList texts;
+        QAbstractItemModel *rows = queue(window);
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            const QModelIndex check = rows->index(row, CWorkoutTableModel::ColumnSelected);
+            texts.append(rows->index(row, CWorkoutTableModel::ColumnComment).data().toString() +
+                         QLatin1Char('|') + check.data().toString() + QLatin1Char('|') +
+                         check.data(Qt::CheckStateRole).toString());
+        }
+        return texts;
+    };
+    const QString ticked = QStringLiteral("||2");
+    const QString marked = QStringLiteral("|already saved|0");
+    {
+        CMainWindowImpl window;
+        QVERIFY(dropRides(window, rides, QStringLiteral("two.sdx")));
+        QVERIFY(dragAndDrop(window, {file}));
+        QCOMPARE(driver().titlesAndTexts(),
+                 QStringList{QStringLiteral("Already in the queue|2 rides were already in the "
+                                            "queue and were skipped.")});
+        QCOMPARE(rowTexts(window), QStringList({comments.at(0) + ticked, comments.at(1) + ticked}));
+
+        // The first ride is saved; its file comes back as the same ride.
+        queue(window)->setData(queue(window)->index(1, CWorkoutTableModel::ColumnSelected),
+                               Qt::Unchecked, Qt::CheckStateRole);
+        QVERIFY(saveAndWait(window));
+        const QString saved =
+            filesByComment(dataPath(QStringLiteral("saved/ann"))).value(comments.at(0));
+        QVERIFY(!saved.isEmpty());
+        driver().boxes.clear();
+        QVERIFY(dragAndDrop(window, {saved}));
+        QCOMPARE(rowTexts(window),
+                 QStringList({comments.at(1) + QStringLiteral("||0"), comments.at(0) + marked}));
+        QVERIFY(dragAndDrop(window, {file}));
+        QCOMPARE(driver().titlesAndTexts(),
+                 QStringList{QStringLiteral("Already in the queue|2 rides were already in the "
+                                            "queue and were skipped.")});
+    }
+    // A later start still knows the saved ride, under its account only.
+    m_fixture.restartContext(false);
+    CMainWindowImpl window;
+    QVERIFY(dropRides(window, rides, QStringLiteral("two.sdx")));
+    QCOMPARE(rowTexts(window), QStringList({comments.at(0) + marked, comments.at(1) + ticked}));
 }
 
 QTEST_MAIN(TestSaveImport)

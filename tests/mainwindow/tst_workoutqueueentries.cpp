@@ -1,9 +1,13 @@
 // The queue's entries: how new workouts are prepared as they join, and that joining and leaving
 // reach views as row inserts and removals.
+#include "CSdxWorkout.h"
 #include "CWorkoutTableModel.h"
 #include "QueueEntry.h"
 #include "TestDeviceScript.h"
+#include "WorkoutKey.h"
 #include "WorkoutQueue.h"
+
+#include <QSet>
 
 #include <QAbstractItemModelTester>
 #include <QtTest>
@@ -18,9 +22,15 @@ private slots:
     void adoptPreparesWorkouts_data();
     void adoptPreparesWorkouts();
     void changesAreRowChanges();
+    void duplicatesAreRefusedAndSavedRidesMarked_data();
+    void duplicatesAreRefusedAndSavedRidesMarked();
 
 private:
     ScriptedWorkout *workout(const QString &comment, const QString &device = QString());
+    // Ride n of one unit, told apart by a power value; -1 is a workout without a document.
+    CLogbridgeWorkout *ride(int n);
+    // The n that ride() made the entry's workout from.
+    static int rideOf(const QueueEntry &entry);
 
     int m_live = 0;
 };
@@ -166,6 +176,106 @@ void TestWorkoutQueueEntries::changesAreRowChanges()
     QCOMPARE(m_live, 0);
     QCOMPARE(resets.size(), 0);
     QCOMPARE(changed.size(), 7);
+}
+
+CLogbridgeWorkout *TestWorkoutQueueEntries::ride(int n)
+{
+    if (n < 0)
+        return workout(QStringLiteral("no document"));
+    auto *document = new CSdxWorkout;
+    document->setTime(QDateTime(QDate(2024, 5, 3), QTime(7, 0), Qt::UTC));
+    document->setDevice(
+        new CSdxDevice(QStringLiteral("7"), QStringLiteral("CycleOps"), QStringLiteral("Joule")));
+    for (int second = 0; second < 3; ++second) {
+        CSdxSample sample;
+        sample.AddValue(SdxChannel::TimeOffset, float(second));
+        sample.AddValue(SdxChannel::Power, float(100 + n));
+        document->SamplesAppend(sample);
+    }
+    return new CLogbridgeSdxWorkout(false, document);
+}
+
+int TestWorkoutQueueEntries::rideOf(const QueueEntry &entry)
+{
+    const auto *sdx = dynamic_cast<const CLogbridgeSdxWorkout *>(entry.workout.get());
+    return sdx ? int(sdx->workout()->SampleAt(0).Value(SdxChannel::Power)) - 100 : -1;
+}
+
+void TestWorkoutQueueEntries::duplicatesAreRefusedAndSavedRidesMarked_data()
+{
+    QTest::addColumn<QList<QList<int>>>("downloads");
+    QTest::addColumn<QString>("savedBy");
+    QTest::addColumn<QList<int>>("saved");
+    QTest::addColumn<QList<int>>("refused");
+    QTest::addColumn<QList<int>>("rows");
+    QTest::addColumn<QList<bool>>("ticked");
+
+    using Rides = QList<QList<int>>;
+    const QString ann = QStringLiteral("ann");
+    QTest::newRow("distinct rides") << Rides{{1, 2}} << ann << QList<int>() << QList<int>{0}
+                                    << QList<int>{1, 2} << QList<bool>{true, true};
+    QTest::newRow("the same ride twice in one download")
+        << Rides{{1, 1, 2}} << ann << QList<int>() << QList<int>{1} << QList<int>{1, 2}
+        << QList<bool>{true, true};
+    QTest::newRow("a ride already queued")
+        << Rides{{1}, {2, 1}, {1}} << ann << QList<int>() << QList<int>{0, 1, 1} << QList<int>{1, 2}
+        << QList<bool>{true, true};
+    QTest::newRow("workouts without a document are never refused")
+        << Rides{{-1, -1}} << ann << QList<int>() << QList<int>{0} << QList<int>{-1, -1}
+        << QList<bool>{true, true};
+    QTest::newRow("a ride saved before comes unticked")
+        << Rides{{1, 2}} << ann << QList<int>{2} << QList<int>{0} << QList<int>{1, 2}
+        << QList<bool>{true, false};
+    QTest::newRow("saved by another account")
+        << Rides{{1, 2}} << QStringLiteral("bob") << QList<int>{2} << QList<int>{0}
+        << QList<int>{1, 2} << QList<bool>{true, true};
+}
+
+void TestWorkoutQueueEntries::duplicatesAreRefusedAndSavedRidesMarked()
+{
+    QFETCH(QList<QList<int>>, downloads);
+    QFETCH(QString, savedBy);
+    QFETCH(QList<int>, saved);
+    QFETCH(QList<int>, rows);
+    QFETCH(QList<bool>, ticked);
+    {
+        QSet<QString> savedKeys;
+        for (int n : qAsConst(saved)) {
+            const std::unique_ptr<CLogbridgeWorkout> made(ride(n));
+            savedKeys.insert(savedBy + QLatin1Char('/') +
+                             WorkoutKey::of(*static_cast<CLogbridgeSdxWorkout &>(*made).workout()));
+        }
+        WorkoutQueue queue;
+        queue.setSavedRideCheck([&savedKeys](const QString &user, const QString &key) {
+            return savedKeys.contains(user + QLatin1Char('/') + key);
+        });
+        QList<int> refused;
+        for (const QList<int> &download : qAsConst(downloads)) {
+            QList<CLogbridgeWorkout *> workouts;
+            for (int n : download)
+                workouts.append(ride(n));
+            refused.append(
+                queue.adopt(workouts, QStringLiteral("ann"), WorkoutQueue::Origin::Download));
+        }
+        QTEST(refused, "refused");
+
+        QList<int> seen;
+        QList<bool> ticks;
+        for (const QueueEntry *entry : queue.entries()) {
+            seen.append(rideOf(*entry));
+            ticks.append(entry->selected);
+        }
+        QCOMPARE(seen, rows);
+        QCOMPARE(ticks, ticked);
+        CWorkoutTableModel *model = queue.model();
+        for (int row = 0; row < rows.size(); ++row) {
+            const QModelIndex cell = model->index(row, CWorkoutTableModel::ColumnSelected);
+            QCOMPARE(cell.data().toString(),
+                     ticked.at(row) ? QString() : QStringLiteral("already saved"));
+            QCOMPARE(cell.data(Qt::CheckStateRole).toInt(),
+                     int(ticked.at(row) ? Qt::Checked : Qt::Unchecked));
+        }
+    }
 }
 
 QTEST_MAIN(TestWorkoutQueueEntries)
