@@ -46,8 +46,8 @@ struct FaultPlan
 
     // Faults aimed at a step of the conversation: step n is the host's n-th write (from 0) that
     // reaches the device, and its answer is what the device sends while it takes that write.
-    IndexSet dropInStep;    // "step-drop=steps": the middle byte of these answers is lost
-    IndexSet corruptInStep; // "step-corrupt=steps": the middle byte arrives inverted
+    IndexSet dropInStep;     // "step-drop=steps": the middle byte of these answers is lost
+    IndexSet corruptInStep;  // "step-corrupt=steps": the middle byte arrives inverted
     int silentFromStep = -1; // "step-silent=n": from step n on the device answers nothing
     // "step-unplug=n": the link breaks once the first half of step n's answer arrived (right
     // after the write when the step has no answer).

@@ -15,7 +15,8 @@ inline const char FaultsVariable[] = "LOGBRIDGE_SIM_FAULTS";     // FaultPlan te
 inline const char OptionsVariable[] = "LOGBRIDGE_SIM_OPTIONS";   // "key=value;key=value"
 inline const char TraceVariable[] = "LOGBRIDGE_SIM_TRACE";       // file the driver logs calls to
 inline const char StepLogVariable[] = "LOGBRIDGE_SIM_STEP_LOG";  // file the link logs steps to
-inline const char TimeScaleVariable[] = "LOGBRIDGE_SIM_TIME_SCALE"; // device time runs n times fast
+// A whole number n from 1: the device's clock runs n times as fast as the wall clock.
+inline const char TimeScaleVariable[] = "LOGBRIDGE_SIM_TIME_SCALE";
 
 struct SimConfig
 {

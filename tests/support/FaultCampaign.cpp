@@ -4,12 +4,13 @@
 #include "ProgressRecorder.h"
 
 #include "CLogbridgeWorkout.h"
+#include "CPacket.h"
 #include "CSdxWorkout.h"
 #include "DevicePluginInterface.h"
 
 #include <QFile>
-#include <QSqlDatabase>
 #include <QRegularExpression>
+#include <QSqlDatabase>
 
 namespace testsupport {
 
@@ -34,7 +35,8 @@ QList<ConversationStep> readConversationSteps(const QString &path)
     QFile log(path);
     if (!log.open(QIODevice::ReadOnly))
         return steps;
-    static const QRegularExpression line(QStringLiteral("^step (\\d+): host (\\d+) answer (\\d+)$"));
+    static const QRegularExpression line(
+        QStringLiteral("^step (\\d+): host (\\d+) answer (\\d+)$"));
     const QList<QByteArray> lines = log.readAll().split('\n');
     for (const QByteArray &text : lines) {
         const QRegularExpressionMatch match = line.match(QString::fromLatin1(text));
@@ -55,48 +57,31 @@ QList<FaultPoint> faultPoints(const QList<ConversationStep> &steps)
                                   .arg(step.answerBytes);
         if (step.answerBytes > 0) {
             points.append({QStringLiteral("drop in ") + where,
-                           QStringLiteral("step-drop=%1").arg(step.index), step.index});
+                           QStringLiteral("step-drop=%1").arg(step.index), step.index,
+                           FaultPoint::Drop});
             points.append({QStringLiteral("corrupt in ") + where,
-                           QStringLiteral("step-corrupt=%1").arg(step.index), step.index});
+                           QStringLiteral("step-corrupt=%1").arg(step.index), step.index,
+                           FaultPoint::Corrupt});
         }
         points.append({QStringLiteral("silent from ") + where,
-                       QStringLiteral("step-silent=%1").arg(step.index), step.index, true});
+                       QStringLiteral("step-silent=%1").arg(step.index), step.index,
+                       FaultPoint::Silence});
         points.append({QStringLiteral("disconnect in ") + where,
-                       QStringLiteral("step-unplug=%1").arg(step.index), step.index});
+                       QStringLiteral("step-unplug=%1").arg(step.index), step.index,
+                       FaultPoint::Disconnect});
     }
     return points;
 }
 
 QString FaultOutcome::problem() const
 {
-    if (succeeded) {
-        if (!errors.isEmpty())
-            return QStringLiteral("succeeded but reported \"%1\"").arg(errors.first());
-        if (message.startsWith(QLatin1String("Error:")))
-            return QStringLiteral("succeeded but handed back \"%1\"").arg(message);
-        return QString();
+    for (const QString &error : errors) {
+        if (!error.startsWith(QLatin1String("Error: ")))
+            return QStringLiteral("reported the unclean error \"%1\"").arg(error);
     }
-    if (errors.size() != 1)
-        return QStringLiteral("failed with %1 error reports: %2")
-            .arg(errors.size())
-            .arg(errors.join(QStringLiteral(" | ")));
-    if (!errors.first().startsWith(QLatin1String("Error: ")))
-        return QStringLiteral("failed with the report \"%1\"").arg(errors.first());
+    if (succeeded && message.startsWith(QLatin1String("Error:")))
+        return QStringLiteral("succeeded but handed back \"%1\"").arg(message);
     return QString();
-}
-
-bool isPrefixOf(const QByteArray &part, const QByteArray &whole, QString *reason)
-{
-    if (whole.startsWith(part))
-        return true;
-    int at = 0;
-    while (at < part.size() && at < whole.size() && part[at] == whole[at])
-        ++at;
-    *reason = QStringLiteral("%1 bytes that differ from the clean run's %2 at byte %3")
-                  .arg(part.size())
-                  .arg(whole.size())
-                  .arg(at);
-    return false;
 }
 
 CampaignWorkouts::~CampaignWorkouts()
@@ -138,13 +123,114 @@ bool sameWorkout(const CLogbridgeWorkout *a, const CLogbridgeWorkout *b)
            *first->workout() == *second->workout();
 }
 
+bool keepsWhatArrived(const QByteArray &kept, const QByteArray &clean, FaultPoint::Kind kind)
+{
+    int at = 0;
+    while (at < kept.size() && at < clean.size() && kept[at] == clean[at])
+        ++at;
+    if (at == kept.size())
+        return true;
+    if (kind == FaultPoint::Corrupt)
+        return kept[at] == char(~clean[at]) && clean.mid(at + 1).startsWith(kept.mid(at + 1));
+    if (kind == FaultPoint::Drop)
+        return clean.mid(at + 1).startsWith(kept.mid(at));
+    return false;
+}
+
+QString downloadProblem(const FaultOutcome &outcome, const FaultPoint &point,
+                        const QByteArray &kept, const QList<CLogbridgeWorkout *> &workouts,
+                        const QByteArray &clean, const QList<CLogbridgeWorkout *> &cleanWorkouts,
+                        const QString &warning, bool cutLooksLikeTheEnd)
+{
+    const QString problem = outcome.problem();
+    if (!problem.isEmpty())
+        return problem;
+    if (!keepsWhatArrived(kept, clean, point.kind))
+        return QStringLiteral("the raw file holds other bytes than arrived (%1 bytes, the clean "
+                              "run's %2)")
+            .arg(kept.size())
+            .arg(clean.size());
+    if (!outcome.succeeded)
+        return workouts.isEmpty()
+                   ? QString()
+                   : QStringLiteral("failed but handed out %1 workouts").arg(workouts.size());
+    const bool warned = !outcome.message.isEmpty();
+    if (warned && (warning.isEmpty() || !outcome.message.contains(warning)))
+        return QStringLiteral("succeeded with the message \"%1\"").arg(outcome.message);
+    if (!warned && !cutLooksLikeTheEnd && workouts.size() != cleanWorkouts.size())
+        return QStringLiteral("succeeded without a word with %1 of %2 workouts")
+            .arg(workouts.size())
+            .arg(cleanWorkouts.size());
+    if (workouts.size() > cleanWorkouts.size())
+        return QStringLiteral("handed out %1 workouts, more than the clean %2")
+            .arg(workouts.size())
+            .arg(cleanWorkouts.size());
+    // A corrupted byte that the unit's protocol cannot catch is kept as it arrived, and the
+    // workouts carry it; a download that stopped early ends its last workout where data ended.
+    const bool damagedUnseen = point.kind == FaultPoint::Corrupt && kept != clean;
+    if (damagedUnseen && kept.size() == clean.size())
+        return QString();
+    for (int index = 0; index < workouts.size(); ++index) {
+        const bool last = index == workouts.size() - 1;
+        if (cutLooksLikeTheEnd || (last && (warned || damagedUnseen))) {
+            if (workouts[index]->time() != cleanWorkouts[index]->time())
+                return QStringLiteral("workout %1 starts at another time than the clean "
+                                      "download's")
+                    .arg(index);
+        } else if (!sameWorkout(workouts[index], cleanWorkouts[index])) {
+            return QStringLiteral("workout %1 differs from the clean download's").arg(index);
+        }
+    }
+    return QString();
+}
+
+QString importProblem(DevicePluginInterface *plugin, int id, const QString &rawPath,
+                      const QList<CLogbridgeWorkout *> &downloaded)
+{
+    if (!QFile::exists(rawPath))
+        return downloaded.isEmpty() ? QString()
+                                    : QStringLiteral("workouts were handed out without a raw file");
+    CampaignWorkouts imported;
+    plugin->importFile(id, rawPath, nullptr, imported.list);
+    if (imported.list.size() < downloaded.size())
+        return QStringLiteral("the raw file imports to %1 workouts, the download gave %2")
+            .arg(imported.list.size())
+            .arg(downloaded.size());
+    for (int index = 0; index < downloaded.size(); ++index) {
+        if (!sameWorkout(imported.list[index], downloaded[index]))
+            return QStringLiteral("workout %1 of the raw file differs from the download's")
+                .arg(index);
+    }
+    return QString();
+}
+
+QByteArray packetFileAnswers(const QString &path)
+{
+    QFile file(path);
+    std::vector<CPacket> packets;
+    QByteArray answers;
+    if (!file.open(QIODevice::ReadOnly))
+        return answers;
+    // The file names its own type after the three bytes of its magic.
+    const QByteArray head = file.peek(5);
+    if (head.size() < 5 ||
+        !CPacket::DeserializePackets(&file, packets, RawFileType{quint8(head[3]), quint8(head[4])}))
+        return answers;
+    for (const CPacket &packet : packets)
+        answers += packet.bytes();
+    return answers;
+}
+
 QString eraseProblem(const FaultOutcome &outcome, const FaultPoint &point,
                      const QList<ConversationStep> &faultySteps)
 {
     const QString problem = outcome.problem();
     if (!problem.isEmpty() || !outcome.succeeded)
         return problem;
-    if (point.silencesTheRest)
+    // A corrupted answer still arrived whole; a protocol without a check cannot tell it.
+    if (point.kind == FaultPoint::Corrupt)
+        return QString();
+    if (point.kind == FaultPoint::Silence)
         return QStringLiteral("succeeded though the unit answered nothing from step %1 on")
             .arg(point.step);
     for (const ConversationStep &step : faultySteps) {

@@ -226,7 +226,8 @@ void TestUploadKill::killedPassLosesNothing()
     checkNothingLostOrHalfWritten(false);
     if (receivedNotMoved >= 0) {
         QCOMPARE(timesAccepted(workoutBytes(receivedNotMoved)), 1);
-        QVERIFY(QFile::exists(dataPath(QStringLiteral("queued/alice/") + fileName(receivedNotMoved))));
+        QVERIFY(
+            QFile::exists(dataPath(QStringLiteral("queued/alice/") + fileName(receivedNotMoved))));
     }
 
     // The next pass, with the service answering at once: every file ends in "saved".

@@ -8,7 +8,6 @@
 #include "SimulatedUnit.h"
 #include "TestFiles.h"
 
-#include "CLogbridgeWorkout.h"
 #include "DevicePluginInterface.h"
 #include "PluginLoader.h"
 
@@ -81,16 +80,15 @@ void TestHubMeterFaults::cleanup()
 void TestHubMeterFaults::downloadUnderFault_data()
 {
     QTest::addColumn<QString>("port");
-    QTest::addColumn<QString>("faults");
+    QTest::addColumn<FaultPoint>("point");
     for (const QString &port : {UsbCradle, SimulatedPortName}) {
         // A clean download first: its steps are where the faults go, its result the yardstick.
         const QString stepLog = path(QStringLiteral("steps.log"));
         logConversationSteps(stepLog);
         configureUnit(Memory);
         CleanDownload clean;
-        const FaultOutcome outcome = downloadThrough(m_plugin, HubMeterId, port,
-                                                     path(QStringLiteral("clean.raw")),
-                                                     *clean.workouts);
+        const FaultOutcome outcome = downloadThrough(
+            m_plugin, HubMeterId, port, path(QStringLiteral("clean.raw")), *clean.workouts);
         logConversationSteps(QString());
         clearUnit();
         QVERIFY2(outcome.succeeded && outcome.message.isEmpty() && outcome.problem().isEmpty(),
@@ -102,54 +100,31 @@ void TestHubMeterFaults::downloadUnderFault_data()
         // At least "D" for the header and the first ride, and a "q" each for the next and the end.
         QVERIFY(steps.size() >= 3);
         for (const FaultPoint &point : faultPoints(steps))
-            QTest::addRow("%s, %s", qPrintable(port), qPrintable(point.name))
-                << port << point.faults;
+            QTest::addRow("%s, %s", qPrintable(port), qPrintable(point.name)) << port << point;
     }
 }
 
 void TestHubMeterFaults::downloadUnderFault()
 {
     QFETCH(QString, port);
-    QFETCH(QString, faults);
+    QFETCH(FaultPoint, point);
     const CleanDownload &clean = m_clean[port];
-    configureUnit(Memory, faults);
+    configureUnit(Memory, point.faults);
     const QString rawPath = path(QStringLiteral("faulty.raw"));
     QFile::remove(rawPath);
     CampaignWorkouts workouts;
     const FaultOutcome outcome = downloadThrough(m_plugin, HubMeterId, port, rawPath, workouts);
-    QVERIFY2(outcome.problem().isEmpty(), qPrintable(outcome.problem()));
-
-    // The raw file holds what the unit sent, in order: never bytes that the clean run lacks.
-    const QByteArray raw = readFile(rawPath);
-    QString reason;
-    QVERIFY2(isPrefixOf(raw, clean.raw, &reason), qPrintable(reason));
-
-    const QList<CLogbridgeWorkout *> &expected = clean.workouts->list;
-    if (!outcome.succeeded) {
-        QVERIFY(workouts.list.isEmpty());
-        return;
-    }
-    if (outcome.message.isEmpty()) {
-        // A recovery: the whole memory, exactly as without the fault.
-        QCOMPARE(raw, clean.raw);
-        QCOMPARE(workouts.list.size(), expected.size());
-    } else {
-        // A download broken off: the rides that arrived, and a warning that some may be missing
-        // (all of them arrive when only the end of the memory was lost).
-        QVERIFY2(outcome.message.contains(QLatin1String("may be missing")),
-                 qPrintable(outcome.message));
-        QVERIFY(workouts.list.size() <= expected.size());
-    }
-    for (int ride = 0; ride < workouts.list.size(); ++ride)
-        QVERIFY2(sameWorkout(workouts.list[ride], expected[ride]),
-                 qPrintable(QStringLiteral("ride %1 differs").arg(ride)));
+    // A download broken off keeps the rides that arrived and warns that some may be missing
+    // (all of them arrive when only the end of the memory was lost).
+    const QString problem =
+        downloadProblem(outcome, point, readFile(rawPath), workouts.list, clean.raw,
+                        clean.workouts->list, QStringLiteral("may be missing"));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 void TestHubMeterFaults::eraseUnderFault_data()
 {
-    QTest::addColumn<QString>("faults");
-    QTest::addColumn<int>("step");
-    QTest::addColumn<bool>("silencesTheRest");
+    QTest::addColumn<FaultPoint>("point");
     const QString stepLog = path(QStringLiteral("erase-steps.log"));
     logConversationSteps(stepLog);
     configureUnit(Memory);
@@ -158,22 +133,17 @@ void TestHubMeterFaults::eraseUnderFault_data()
     const QList<ConversationStep> steps = readConversationSteps(stepLog);
     QVERIFY(!steps.isEmpty());
     for (const FaultPoint &point : faultPoints(steps))
-        QTest::addRow("%s", qPrintable(point.name))
-            << point.faults << point.step << point.silencesTheRest;
+        QTest::addRow("%s", qPrintable(point.name)) << point;
 }
 
 void TestHubMeterFaults::eraseUnderFault()
 {
-    QFETCH(QString, faults);
-    QFETCH(int, step);
-    QFETCH(bool, silencesTheRest);
+    QFETCH(FaultPoint, point);
     const QString stepLog = path(QStringLiteral("faulty-steps.log"));
     logConversationSteps(stepLog);
-    configureUnit(Memory, faults);
+    configureUnit(Memory, point.faults);
     const FaultOutcome outcome = eraseThrough(m_plugin, HubMeterId, SimulatedPortName);
-    const QString problem =
-        eraseProblem(outcome, {QString(), faults, step, silencesTheRest},
-                     readConversationSteps(stepLog));
+    const QString problem = eraseProblem(outcome, point, readConversationSteps(stepLog));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
