@@ -72,8 +72,11 @@ void SimLink::finishStep(qint64 hostBytes)
                           .arg(answerBytes)
                           .toUtf8());
     }
-    if (m_faults.silentFromStep >= 0 && step >= m_faults.silentFromStep)
+    if (m_faults.silentFromStep >= 0 && step >= m_faults.silentFromStep) {
+        // Lost answers still count for the faults aimed at byte positions.
+        m_answerCount += answerBytes;
         return;
+    }
     const bool aimed = m_faults.dropInStep.contains(step) ||
                        m_faults.corruptInStep.contains(step) || step == m_faults.unplugInStep;
     const qint64 middle = aimed ? answerBytes / 2 : -1;
