@@ -163,6 +163,27 @@ std::unique_ptr<CPacket> CrankfiveLink::sendTableCommand(QIODevice *port, quint3
                        command->plainAnswer, command->attempts);
 }
 
+int CrankfiveLink::wholeAnswerLength(quint32 type) const
+{
+    const Command *command = commandFor(type);
+    return isFramed() ? command->framedAnswer : command->plainAnswer;
+}
+
+bool CrankfiveLink::sendEraseCommand(QIODevice *port, quint32 type)
+{
+    // Only a whole answer confirms an erase: one cut off on the line may come from a unit that
+    // never took the command.
+    const std::unique_ptr<CPacket> answer = sendTableCommand(port, type);
+    const int whole = wholeAnswerLength(type);
+    if (answer && answer->length() < whole) {
+        LOG_LINE(QStringLiteral("Erase answer cut short: %1 of %2 bytes")
+                     .arg(answer->length())
+                     .arg(whole));
+        return false;
+    }
+    return bool(answer);
+}
+
 std::unique_ptr<QIODevice> CrankfiveLink::wakeDevice(Framework::PacketList &packets)
 {
     std::unique_ptr<QIODevice> port = openPort(Baud9600, nullptr);
@@ -171,9 +192,17 @@ std::unique_ptr<QIODevice> CrankfiveLink::wakeDevice(Framework::PacketList &pack
         port->write(WakeUpBytes);
         QThread::msleep(ulong(m_timing.settleMs));
         const Command *wake = commandFor(WakePacket);
-        if (std::unique_ptr<CPacket> answer =
-                sendCommand(port.get(), WakePacket, FramedWake.constData(), FramedWake.size(),
-                            wake->framedAnswer, wake->attempts)) {
+        std::unique_ptr<CPacket> answer =
+            sendCommand(port.get(), WakePacket, FramedWake.constData(), FramedWake.size(),
+                        wake->framedAnswer, wake->attempts);
+        // An answer of neither length was damaged on the line: its firmware number would be
+        // wrong, so the unit is woken again the plain way.
+        if (answer && answer->length() != wake->framedAnswer &&
+            answer->length() != wake->plainAnswer) {
+            LOG_LINE(QStringLiteral("Wake answer of %1 bytes ignored").arg(answer->length()));
+            answer.reset();
+        }
+        if (answer) {
             // Only a whole framed answer makes a framed unit; a plain unit at 9600 baud
             // answers the "P" inside the frame with its 3 bytes and takes plain commands.
             m_generation =
@@ -226,12 +255,15 @@ BlockDownload CrankfiveLink::readDevice(Framework::PacketList &packets,
     };
     for (const Setting &setting : settings) {
         const std::unique_ptr<CPacket> answer = sendTableCommand(port.get(), setting.type);
-        if (!answer) {
+        // A setting cut short on the line would be read as another value: it counts as
+        // unanswered, though the raw file keeps what arrived of it.
+        if (answer)
+            packets.add(*answer);
+        if (!answer || answer->length() < wholeAnswerLength(setting.type)) {
             progress.progress(tr(setting.failure), 100);
             closePort(port.get());
             return BlockDownload();
         }
-        packets.add(*answer);
     }
 
     const BlockDownload result = readBlocks(port.get(), packets, progress);
@@ -347,11 +379,11 @@ bool CrankfiveLink::erase(const DeviceCallbackAdapter &progress)
                           100);
     } else {
         progress.progress(tr("Erasing memory..."), 50);
-        if (!sendTableCommand(port.get(), EraseMemoryPacket)) {
+        if (!sendEraseCommand(port.get(), EraseMemoryPacket)) {
             progress.progress(tr("Failed to clear memory."), 100);
         } else {
             progress.progress(tr("Erasing intervals..."), 90);
-            if (!sendTableCommand(port.get(), EraseIntervalsPacket))
+            if (!sendEraseCommand(port.get(), EraseIntervalsPacket))
                 progress.progress(tr("Failed to clear interval information."), 100);
             else
                 erased = true;

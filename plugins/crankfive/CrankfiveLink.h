@@ -81,6 +81,10 @@ public:
     bool isFramed() const { return m_generation > PlainGeneration; }
 
 private:
+    // The length of a whole answer to a command of the command table.
+    int wholeAnswerLength(quint32 type) const;
+    // Sends an erase command; true only when its whole answer arrived.
+    bool sendEraseCommand(QIODevice *port, quint32 type);
     // Sends a command of the command table in the form of the generation.
     std::unique_ptr<CPacket> sendTableCommand(QIODevice *port, quint32 type);
     std::unique_ptr<QIODevice> openPort(int baudCode, std::unique_ptr<QIODevice> previous);

@@ -80,10 +80,13 @@ bool FaultPlan::parse(const QString &text, FaultPlan *plan, QString *error)
                 return bad();
             result.delayMs = int(number);
         } else if (name == QLatin1String("drop") || name == QLatin1String("corrupt") ||
-                   name == QLatin1String("drop-host")) {
-            IndexSet &set = name == QLatin1String("drop")      ? result.dropReply
-                            : name == QLatin1String("corrupt") ? result.corruptReply
-                                                               : result.dropHost;
+                   name == QLatin1String("drop-host") || name == QLatin1String("step-drop") ||
+                   name == QLatin1String("step-corrupt")) {
+            IndexSet &set = name == QLatin1String("drop")        ? result.dropReply
+                            : name == QLatin1String("corrupt")   ? result.corruptReply
+                            : name == QLatin1String("drop-host") ? result.dropHost
+                            : name == QLatin1String("step-drop") ? result.dropInStep
+                                                                 : result.corruptInStep;
             if (!IndexSet::parse(value, &set, error))
                 return false;
         } else if (name == QLatin1String("unplug")) {
@@ -102,6 +105,11 @@ bool FaultPlan::parse(const QString &text, FaultPlan *plan, QString *error)
                     return bad();
                 result.failingCalls.insert(callName, int(qMin<qint64>(times, 1 << 30)));
             }
+        } else if (name == QLatin1String("step-silent") || name == QLatin1String("step-unplug")) {
+            if (!count(0, 1 << 30, &number))
+                return bad();
+            (name == QLatin1String("step-silent") ? result.silentFromStep : result.unplugInStep) =
+                int(number);
         } else if (name == QLatin1String("write-chunk")) {
             if (!count(1, 1 << 20, &number))
                 return bad();

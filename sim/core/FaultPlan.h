@@ -44,6 +44,15 @@ struct FaultPlan
     // holds the line): a write waits out its time-out and takes nothing.
     qint64 writeStallAfter = -1;
 
+    // Faults aimed at a step of the conversation: step n is the host's n-th write (from 0) that
+    // reaches the device, and its answer is what the device sends while it takes that write.
+    IndexSet dropInStep;     // "step-drop=steps": the middle byte of these answers is lost
+    IndexSet corruptInStep;  // "step-corrupt=steps": the middle byte arrives inverted
+    int silentFromStep = -1; // "step-silent=n": from step n on the device answers nothing
+    // "step-unplug=n": the link breaks once the first half of step n's answer arrived (right
+    // after the write when the step has no answer).
+    int unplugInStep = -1;
+
     // Parses "name;name=value;...". Unknown names and bad values are errors, never ignored.
     static bool parse(const QString &text, FaultPlan *plan, QString *error);
 

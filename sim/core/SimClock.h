@@ -17,16 +17,21 @@ public:
     qint64 nowMs() const { return nowUs() / 1000; }
 };
 
-// Microseconds since construction; sleeping really waits.
+// Microseconds since construction; sleeping really waits. A scale above 1 makes the clock run
+// that many times faster than the wall clock, so that tests wait out a device's time-outs and
+// pauses in a fraction of the time.
 class SystemClock : public Clock
 {
 public:
     SystemClock();
     qint64 nowUs() const override;
     void sleepUntilUs(qint64 timeUs) override;
+    // Call before the clock is used: the time it showed so far is not carried over.
+    void setScale(int scale) { m_scale = qMax(scale, 1); }
 
 private:
     QElapsedTimer m_timer;
+    int m_scale = 1;
 };
 
 // Time moves only when told to, or when someone sleeps: a sleep jumps to its end at once, so

@@ -38,6 +38,17 @@ bool SimConfig::fromEnvironment(SimConfig *config, QString *error)
         *error = QStringLiteral("%1: %2").arg(QLatin1String(OptionsVariable), reason);
         return false;
     }
+    result.stepLogPath = qEnvironmentVariable(StepLogVariable);
+    const QString scale = qEnvironmentVariable(TimeScaleVariable).trimmed();
+    if (!scale.isEmpty()) {
+        bool ok = false;
+        result.timeScale = scale.toInt(&ok);
+        if (!ok || result.timeScale < 1 || result.timeScale > 1000) {
+            *error = QStringLiteral("%1: expected a whole number from 1 to 1000")
+                         .arg(QLatin1String(TimeScaleVariable));
+            return false;
+        }
+    }
     *config = result;
     return true;
 }

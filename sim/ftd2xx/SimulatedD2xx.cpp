@@ -96,8 +96,10 @@ public:
             return DeviceNotFound;
         }
         adapter->config = config;
+        adapter->clock.setScale(config.timeScale);
         adapter->link =
             std::make_unique<Sim::SimLink>(std::move(model), config.faults, adapter->clock);
+        adapter->link->logStepsTo(config.stepLogPath);
         *handle = adapter.get();
         m_adapters[*handle] = adapter;
         return Ok;

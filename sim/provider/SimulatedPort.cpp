@@ -40,7 +40,10 @@ bool SimulatedPort::open(OpenMode mode)
         return false;
     }
     m_written = 0;
+    m_clock = Sim::SystemClock();
+    m_clock.setScale(m_config.timeScale);
     m_link = std::make_unique<Sim::SimLink>(std::move(model), m_config.faults, m_clock);
+    m_link->logStepsTo(m_config.stepLogPath);
     m_link->setLine(Sim::LineSettings::fromSerialSettings(m_settings));
     return QIODevice::open(mode | QIODevice::Unbuffered);
 }

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <algorithm>
+
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -205,6 +207,12 @@ void SimWebService::setImportFault(Fault fault, int fromCall)
     m_importCalls = 0;
 }
 
+void SimWebService::setRejectDuplicates(bool reject)
+{
+    QMutexLocker lock(&m_mutex);
+    m_rejectDuplicates = reject;
+}
+
 void SimWebService::setSlowDelay(int milliseconds)
 {
     QMutexLocker lock(&m_mutex);
@@ -284,8 +292,14 @@ SimWebService::Decision SimWebService::import(const Request &request, const QStr
     if (!decision.authenticated)
         return decision;
     // A closed connection or a slow answer still stores the file: the answer is what is lost.
-    upload.accepted =
-        upload.validGzip && decision.fault != Fault::Reject && decision.fault != Fault::SoapFault;
+    const bool duplicate =
+        m_rejectDuplicates &&
+        std::any_of(m_uploads.cbegin(), m_uploads.cend(), [&upload](const Upload &earlier) {
+            return earlier.accepted && earlier.user == upload.user &&
+                   earlier.inflated == upload.inflated;
+        });
+    upload.accepted = upload.validGzip && !duplicate && decision.fault != Fault::Reject &&
+                      decision.fault != Fault::SoapFault;
     m_uploads.append(upload);
     lock.unlock();
     if (upload.accepted)

@@ -61,6 +61,8 @@ public:
     void setAuthenticateFault(Fault fault, const QString &user = QString());
     // Applies fault to the import calls from the fromCall-th on (counted from 0).
     void setImportFault(Fault fault, int fromCall = 0);
+    // Answers Success false to an upload of bytes it already accepted for the same user.
+    void setRejectDuplicates(bool reject);
     void setSlowDelay(int milliseconds);
     int slowDelay() const;
     // Acknowledge each request's headers at once instead of after the kernel's delayed-ACK
@@ -125,4 +127,5 @@ private:
     int m_importCalls = 0;
     int m_slowDelayMs = 1000;
     bool m_acknowledgeAtOnce = false;
+    bool m_rejectDuplicates = false;
 };

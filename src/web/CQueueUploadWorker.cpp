@@ -264,6 +264,8 @@ bool CQueueUploadWorker::uploadForUser(const QString &folderName, const QStringL
     }
 
     emit onUploadingProgress(tr("Logging in %1").arg(folderName), 0, 0);
+    reached(UploadPassObserver::Step::BeforeLogin,
+            data.filePath(QueueFolders::queuedName() + QLatin1Char('/') + folderName));
     if (service.AuthenticateAccount(userName, password).isEmpty()) {
         const QString reason = service.lastErrorDescription();
         if (reason.isEmpty())
@@ -290,7 +292,10 @@ bool CQueueUploadWorker::uploadForUser(const QString &folderName, const QStringL
             qCDebug(lcUpload) << "Skipping unreadable or empty file" << path;
             continue;
         }
-        switch (service.ImportFileForUserV4(userName, password, packed, hash)) {
+        reached(UploadPassObserver::Step::BeforeRequest, path);
+        const int answer = service.ImportFileForUserV4(userName, password, packed, hash);
+        reached(UploadPassObserver::Step::AnswerReceived, path);
+        switch (answer) {
         case 0:
             ++m_uploaded;
             moveToSaved(path);
@@ -335,10 +340,12 @@ bool CQueueUploadWorker::moveToSaved(const QString &path)
         return false;
     }
     const SavedFileSlot slot = SavedFileSlot::find(path, destination);
+    reached(UploadPassObserver::Step::BeforeMove, path);
     if (slot.identicalCopyExists) {
         // The same bytes are kept already: the queued copy has nothing more to give.
         if (!QFile::remove(path))
             qCWarning(lcUpload) << "Cannot remove the uploaded file" << path;
+        reached(UploadPassObserver::Step::AfterMove, path);
         return true;
     }
     // A file of that name that differs (a Disk save of the same ride, say) is never replaced.
@@ -349,5 +356,6 @@ bool CQueueUploadWorker::moveToSaved(const QString &path)
                                .arg(path, QDir::toNativeSeparators(folder)));
         return false;
     }
+    reached(UploadPassObserver::Step::AfterMove, path);
     return true;
 }

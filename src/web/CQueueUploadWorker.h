@@ -12,6 +12,22 @@
 
 class CLogbridgeWorkout;
 
+// Hears the steps of an upload pass as the worker's thread reaches them: a seam for callers
+// that want to follow a pass, or stop it at a chosen step.
+class UploadPassObserver
+{
+public:
+    enum class Step {
+        BeforeLogin,    // path: the queued account folder
+        BeforeRequest,  // path: the queued file about to be sent
+        AnswerReceived, // the service answered (or the call failed) for that file
+        BeforeMove,     // the file's place in "saved" is ready; the file is about to move
+        AfterMove       // the file is in "saved" (or its queued copy was removed)
+    };
+    virtual ~UploadPassObserver() = default;
+    virtual void reached(Step step, const QString &path) = 0;
+};
+
 // One worker serves one run. It takes over the workouts given to it (and frees them), writes
 // each into the data folder's "queued" (web) or "saved" (disk, AXO 3, AXO 4) under the
 // athlete's folder or, for Folder saves, as a new file in the export folder; it hands AXO files to
@@ -37,6 +53,8 @@ public:
         // Where Folder saves go, and their format (a name of WorkoutExportWriter::formats()).
         QString exportFolder;
         QString exportFormat;
+        // Told of each step of the upload pass when set; must outlive the run.
+        UploadPassObserver *observer = nullptr;
     };
 
     CQueueUploadWorker(const QList<CLogbridgeWorkout *> &workouts, const Settings &settings,
@@ -98,6 +116,11 @@ private:
     bool exportWorkout(CLogbridgeWorkout *workout);
     void uploadQueue();
     bool moveToSaved(const QString &path);
+    void reached(UploadPassObserver::Step step, const QString &path) const
+    {
+        if (m_settings.observer)
+            m_settings.observer->reached(step, path);
+    }
     bool isCancelled() const { return m_cancelled.load(); }
 
     QList<CLogbridgeWorkout *> m_workouts;

@@ -10,6 +10,7 @@
 #include "SimConfig.h"
 #include "SimLink.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
@@ -91,6 +92,8 @@ private slots:
     void lateAnswersAndTimeOuts();
     void linkFaults_data();
     void linkFaults();
+    void stepFaults_data();
+    void stepFaults();
     void unpluggedLinkEndsReads();
     void linkUnpluggedFromTheStart();
     void purgeDropsOnlyWhatArrived();
@@ -180,6 +183,10 @@ void TestSimFramework::faultPlanRejects_data()
         << QStringLiteral("fail=") << QStringLiteral("bad value in fault \"fail=\"");
     QTest::newRow("zero failures") << QStringLiteral("fail=FT_Open:0")
                                    << QStringLiteral("bad value in fault \"fail=FT_Open:0\"");
+    QTest::newRow("step without a number")
+        << QStringLiteral("step-silent=") << QStringLiteral("bad value in fault \"step-silent=\"");
+    QTest::newRow("bad steps") << QStringLiteral("step-drop=2-1")
+                               << QStringLiteral("bad byte positions \"2-1\"");
 }
 
 void TestSimFramework::faultPlanRejects()
@@ -266,6 +273,60 @@ void TestSimFramework::linkFaults()
     QCOMPARE(link.write(host.constData(), host.size()), qint64(host.size()));
     QCOMPARE(readAll(link, 100), received);
     QCOMPARE(clock.nowUs(), endUs);
+}
+
+void TestSimFramework::stepFaults_data()
+{
+    QTest::addColumn<QString>("faultText");
+    QTest::addColumn<QByteArray>("received");
+    QTest::addColumn<bool>("lastWriteTaken");
+
+    // Three host writes, "abcd", "efgh" and "ij": three steps, each answered by its echo.
+    QTest::newRow("none") << QString() << QByteArray("abcdefghij") << true;
+    QTest::newRow("drop in the second step's middle")
+        << QStringLiteral("step-drop=1") << QByteArray("abcdefhij") << true;
+    QTest::newRow("drop in two steps")
+        << QStringLiteral("step-drop=0,2") << QByteArray("abdefghi") << true;
+    QTest::newRow("corrupt in the first step") << QStringLiteral("step-corrupt=0")
+                                               << QByteArray("ab\x9c"
+                                                             "defghij")
+                                               << true;
+    QTest::newRow("silent from the second step")
+        << QStringLiteral("step-silent=1") << QByteArray("abcd") << true;
+    QTest::newRow("unplugged half-way through the second step")
+        << QStringLiteral("step-unplug=1") << QByteArray("abcdef") << false;
+    QTest::newRow("no such step") << QStringLiteral("step-drop=7;step-unplug=9")
+                                  << QByteArray("abcdefghij") << true;
+}
+
+void TestSimFramework::stepFaults()
+{
+    QFETCH(QString, faultText);
+    QFETCH(QByteArray, received);
+    QFETCH(bool, lastWriteTaken);
+    QTemporaryDir folder;
+    const QString stepLog = folder.filePath(QStringLiteral("steps.log"));
+    ManualClock clock;
+    SimLink link(std::make_unique<EchoModel>(), faultPlan(faultText), clock);
+    link.logStepsTo(stepLog);
+    QByteArray arrived;
+    for (const QByteArray &host : {QByteArray("abcd"), QByteArray("efgh")}) {
+        QCOMPARE(link.write(host.constData(), host.size()), qint64(host.size()));
+        arrived += readAll(link, 100);
+    }
+    QCOMPARE(link.write("ij", 2), lastWriteTaken ? qint64(2) : qint64(-1));
+    arrived += readAll(link, 100);
+    QCOMPARE(arrived, received);
+
+    // The log names each step the device took, with what it answered before any fault.
+    QFile log(stepLog);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray expected = lastWriteTaken ? "step 0: host 4 answer 4\n"
+                                                 "step 1: host 4 answer 4\n"
+                                                 "step 2: host 2 answer 2\n"
+                                               : "step 0: host 4 answer 4\n"
+                                                 "step 1: host 4 answer 4\n";
+    QCOMPARE(log.readAll(), expected);
 }
 
 void TestSimFramework::unpluggedLinkEndsReads()
@@ -507,6 +568,9 @@ void TestSimFramework::badConfiguration_data()
     QTest::newRow("options")
         << QByteArray(OptionsVariable) << QByteArray("rides")
         << QStringLiteral("LOGBRIDGE_SIM_OPTIONS: bad option \"rides\": expected key=value");
+    QTest::newRow("time scale")
+        << QByteArray(TimeScaleVariable) << QByteArray("0")
+        << QStringLiteral("LOGBRIDGE_SIM_TIME_SCALE: expected a whole number from 1 to 1000");
 }
 
 void TestSimFramework::badConfiguration()

@@ -1,0 +1,156 @@
+// Fault campaigns against the simulated Joule GPS: every fault the simulated link can aim at a
+// step (a dropped byte, a corrupted byte, silence, the link breaking) at every step of a
+// download of all rides and of an erase of all rides. Each ends in a correct recovery or in one
+// clean error; the raw file imports to what the download handed out.
+#include "FaultCampaign.h"
+#include "ModalDriver.h"
+#include "ProgramIdentity.h"
+#include "RideChooser.h"
+#include "SimulatedJoule.h"
+
+#include "DevicePluginInterface.h"
+#include "PluginLoader.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace joule::test;
+using namespace testsupport;
+
+namespace {
+
+constexpr int GpsId = 133;
+const QString Usb = QStringLiteral("USB");
+const QString Memory = QStringLiteral("rides=2;samples=60");
+constexpr int TimeScale = 50;
+
+} // namespace
+
+class TestJouleFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void downloadUnderFault_data();
+    void downloadUnderFault();
+    void eraseUnderFault_data();
+    void eraseUnderFault();
+
+private:
+    // Answers the ride selection with every ride, and the erase question with Yes.
+    void answerDialogs();
+    QString path(const QString &name) const { return m_folder.filePath(name); }
+
+    DevicePluginInterface *m_plugin = nullptr;
+    QTemporaryDir m_folder;
+    std::unique_ptr<ModalDriver> m_driver;
+    RideChooser m_chooser;
+    CampaignWorkouts m_cleanWorkouts;
+};
+
+void TestJouleFaults::initTestCase()
+{
+    ProgramIdentity::apply();
+    QSettings().clear();
+    m_plugin = qobject_cast<DevicePluginInterface *>(
+        PluginLoader::instance()->loadPlugin(QStringLiteral(LOGBRIDGE_JOULE_PLUGIN)));
+    QVERIFY(m_plugin);
+    QVERIFY(m_folder.isValid());
+    speedUpSimulatedUnits(TimeScale);
+}
+
+void TestJouleFaults::init()
+{
+    answerDialogs();
+}
+
+void TestJouleFaults::cleanup()
+{
+    m_driver.reset();
+    logConversationSteps(QString());
+    clearUnit();
+}
+
+void TestJouleFaults::answerDialogs()
+{
+    m_driver = std::make_unique<ModalDriver>();
+    m_chooser = RideChooser();
+    m_chooser.install(*m_driver);
+    m_driver->answerNext(QMessageBox::Yes);
+}
+
+void TestJouleFaults::downloadUnderFault_data()
+{
+    QTest::addColumn<FaultPoint>("point");
+    // A clean download first: its steps are where the faults go, its result the yardstick.
+    answerDialogs();
+    const QString stepLog = path(QStringLiteral("steps.log"));
+    logConversationSteps(stepLog);
+    configureUnit("joulegps", Memory);
+    const FaultOutcome outcome =
+        downloadThrough(m_plugin, GpsId, Usb, path(QStringLiteral("clean.raw")), m_cleanWorkouts);
+    logConversationSteps(QString());
+    clearUnit();
+    QVERIFY2(outcome.succeeded && outcome.message.isEmpty() && outcome.problem().isEmpty(),
+             qPrintable(outcome.message + outcome.problem()));
+    QCOMPARE(m_cleanWorkouts.list.size(), 2);
+    const QList<ConversationStep> steps = readConversationSteps(stepLog);
+    QVERIFY(steps.size() >= 4);
+    for (const FaultPoint &point : faultPoints(steps))
+        QTest::addRow("%s", qPrintable(point.name)) << point;
+}
+
+void TestJouleFaults::downloadUnderFault()
+{
+    QFETCH(FaultPoint, point);
+    configureUnit("joulegps", Memory, point.faults);
+    const QString rawPath = path(QStringLiteral("faulty.raw"));
+    QFile::remove(rawPath);
+    CampaignWorkouts workouts;
+    const FaultOutcome outcome = downloadThrough(m_plugin, GpsId, Usb, rawPath, workouts);
+    // Its raw file keeps the unit's pages in a framing of its own: it is judged by what it
+    // imports to, not byte by byte.
+    const QString problem = downloadProblem(outcome, point, QByteArray(), workouts.list,
+                                            QByteArray(), m_cleanWorkouts.list, QString());
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    const QString kept = importProblem(m_plugin, GpsId, rawPath, workouts.list);
+    QVERIFY2(kept.isEmpty(), qPrintable(kept));
+}
+
+void TestJouleFaults::eraseUnderFault_data()
+{
+    QTest::addColumn<FaultPoint>("point");
+    answerDialogs();
+    const QString stepLog = path(QStringLiteral("erase-steps.log"));
+    logConversationSteps(stepLog);
+    configureUnit("joulegps", Memory);
+    const FaultOutcome outcome = eraseThrough(m_plugin, GpsId, Usb);
+    logConversationSteps(QString());
+    QVERIFY2(outcome.succeeded && outcome.problem().isEmpty(), qPrintable(outcome.problem()));
+    QCOMPARE(m_chooser.titles.size(), 1);
+    const QList<ConversationStep> steps = readConversationSteps(stepLog);
+    QVERIFY(!steps.isEmpty());
+    for (const FaultPoint &point : faultPoints(steps))
+        QTest::addRow("%s", qPrintable(point.name)) << point;
+}
+
+void TestJouleFaults::eraseUnderFault()
+{
+    QFETCH(FaultPoint, point);
+    const QString stepLog = path(QStringLiteral("faulty-steps.log"));
+    logConversationSteps(stepLog);
+    configureUnit("joulegps", Memory, point.faults);
+    const FaultOutcome outcome = eraseThrough(m_plugin, GpsId, Usb);
+    const QString problem = eraseProblem(outcome, point, readConversationSteps(stepLog));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+QTEST_MAIN(TestJouleFaults)
+#include "tst_joulefaults.moc"
