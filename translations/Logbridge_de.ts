@@ -1206,7 +1206,7 @@ Drücken Sie die Taste [mode] am Gerät und versuchen Sie es erneut.</translatio
     </message>
     <message>
         <source>Clear Device</source>
-        <translation>Gerät leeren</translation>
+        <translation>Gerät löschen</translation>
     </message>
     <message>
         <source>Refresh Ports</source>
