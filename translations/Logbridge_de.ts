@@ -1257,6 +1257,14 @@ Drücken Sie die Taste [mode] am Gerät und versuchen Sie es erneut.</translatio
     </message>
 </context>
 <context>
+    <name>ProgressDlg</name>
+    <message>
+        <source>Error:</source>
+        <comment>marks a progress message as a failure</comment>
+        <translation>Fehler:</translation>
+    </message>
+</context>
+<context>
     <name>RideParser</name>
     <message>
         <source>Parsing results...</source>

@@ -129,7 +129,7 @@ int numerusFormsOf(const QString &language)
     return forms.value(language.section(QLatin1Char('_'), 0, 0));
 }
 
-QStringList faultsOf(const TsMessage &message, int numerusForms)
+QStringList faultsOf(const TsMessage &message, int numerusForms, const QString &errorMarker)
 {
     QStringList faults;
     if (!message.type.isEmpty())
@@ -144,6 +144,7 @@ QStringList faultsOf(const TsMessage &message, int numerusForms)
     const QStringList sourcePlaceholders = placeholders(message.source);
     const int sourceAccelerators = accelerators(message.source);
     const bool sourceEllipsis = message.source.endsWith(QLatin1String("..."));
+    const bool sourceError = message.source.contains(QLatin1String("Error:"));
     for (const QString &translation : message.translations) {
         const QString form = shown(translation);
         if (translation.isEmpty()) {
@@ -165,6 +166,12 @@ QStringList faultsOf(const TsMessage &message, int numerusForms)
                 QStringLiteral("%1 does not keep the white space around the source").arg(form));
         if (sourceEllipsis && !translation.endsWith(QLatin1String("...")))
             faults.append(QStringLiteral("%1 does not end with \"...\"").arg(form));
+        if (translation.contains(errorMarker) != sourceError)
+            faults.append(
+                sourceError
+                    ? QStringLiteral("%1 reports a failure without \"%2\"").arg(form, errorMarker)
+                    : QStringLiteral("%1 holds \"%2\" in a message that is no failure")
+                          .arg(form, errorMarker));
     }
     return faults;
 }

@@ -35,7 +35,9 @@ int numerusFormsOf(const QString &language);
 
 // What is wrong with the message's translation, one text a fault; empty when it is sound. A sound
 // translation is finished, has numerusForms forms when the source counts with %n, and keeps the
-// source's placeholders, accelerators, leading and trailing white space and trailing "...".
-QStringList faultsOf(const TsMessage &message, int numerusForms);
+// source's placeholders, accelerators, leading and trailing white space and trailing "...". It
+// holds errorMarker, the translation of "Error:", exactly when the source holds "Error:": the
+// progress dialog tells failures from progress by it.
+QStringList faultsOf(const TsMessage &message, int numerusForms, const QString &errorMarker);
 
 } // namespace translations

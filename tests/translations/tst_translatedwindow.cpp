@@ -1,11 +1,13 @@
 // Tests the real main window in the language the run names (LOGBRIDGE_TEST_LOCALE, installed the
 // way the program installs its translation) with the real device plug-ins: for every device the
-// device box and the port box are wide enough for each of their items, closed and in the popup.
+// device box and the port box are wide enough for each of their items, closed and in the popup;
+// and the progress dialog tells a plug-in's failure from its progress in that language.
 #include "MainWindowFixture.h"
 #include "WidgetLookup.h"
 
 #include "CMainWindowImpl.h"
 #include "FirstRunSetup.h"
+#include "ProgressDlg.h"
 #include "Startup.h"
 #include "VLAppContext.h"
 
@@ -78,6 +80,8 @@ private slots:
 
     void boxesFitTheirItems_data();
     void boxesFitTheirItems();
+    void progressTellsFailures_data();
+    void progressTellsFailures();
 
 private:
     MainWindowFixture m_fixture;
@@ -152,6 +156,31 @@ void TestTranslatedWindow::boxesFitTheirItems()
     QStringList cut;
     QTRY_VERIFY2((cut = itemsCutShort(*devices) + itemsCutShort(*ports)).isEmpty(),
                  qPrintable(cut.join(QLatin1String("; "))));
+}
+
+void TestTranslatedWindow::progressTellsFailures_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("failure");
+    QTest::newRow("failure") << QCoreApplication::translate("hubmeter::HubMeterDevice",
+                                                            "Error: The download was cancelled.")
+                             << true;
+    QTest::newRow("progress") << QCoreApplication::translate("HubMeter", "Unpacking Ride Data")
+                              << false;
+}
+
+void TestTranslatedWindow::progressTellsFailures()
+{
+    QFETCH(QString, message);
+    QFETCH(bool, failure);
+    const bool english = qEnvironmentVariable("LOGBRIDGE_TEST_LOCALE") == QLatin1String("en");
+    QCOMPARE(message.contains(QLatin1String("Error:")), failure && english);
+
+    QWidget window;
+    ProgressDlg dialog(&window);
+    ProgressDlg::reportProgress(&dialog, message, 50);
+    QCOMPARE(dialog.errorText, failure ? message : QString());
+    QCOMPARE(dialog.labelText() == message, !failure);
 }
 
 QTEST_MAIN(TestTranslatedWindow)

@@ -50,6 +50,7 @@ private slots:
 private:
     TsFile m_file;
     int m_numerusForms = 0;
+    QString m_errorMarker;
 };
 
 void TestTranslationFile::initTestCase()
@@ -64,6 +65,12 @@ void TestTranslationFile::initTestCase()
         m_numerusForms > 0,
         qPrintable(
             QStringLiteral("add the numerus forms of %1 to numerusFormsOf").arg(m_file.language)));
+    for (const TsMessage &message : qAsConst(m_file.messages)) {
+        if (message.context == QLatin1String("ProgressDlg") &&
+            message.source == QLatin1String("Error:"))
+            m_errorMarker = message.translations.value(0);
+    }
+    QVERIFY2(!m_errorMarker.isEmpty(), "the progress dialog's \"Error:\" is not translated");
 }
 
 void TestTranslationFile::faultsAreFound_data()
@@ -114,6 +121,14 @@ void TestTranslationFile::faultsAreFound_data()
     QTest::newRow("leading spaces lost")
         << message(QStringLiteral("   None"), {QStringLiteral("Keine")})
         << QStringLiteral("does not keep the white space around the source");
+    QTest::newRow("failure marked")
+        << message(QStringLiteral("Error: %1"), {QStringLiteral("Fehler: %1")}) << none;
+    QTest::newRow("failure marker lost")
+        << message(QStringLiteral("Error: %1"), {QStringLiteral("Problem: %1")})
+        << QStringLiteral("reports a failure without \"Fehler:\"");
+    QTest::newRow("failure marker in progress")
+        << message(QStringLiteral("Checking %1"), {QStringLiteral("Fehler: %1 wird geprüft")})
+        << QStringLiteral("holds \"Fehler:\" in a message that is no failure");
     QTest::newRow("ellipsis lost")
         << message(QStringLiteral("Options..."), {QStringLiteral("Optionen")})
         << QStringLiteral("does not end with \"...\"");
@@ -123,7 +138,7 @@ void TestTranslationFile::faultsAreFound()
 {
     QFETCH(TsMessage, message);
     QFETCH(QString, fault);
-    const QStringList faults = faultsOf(message, 2);
+    const QStringList faults = faultsOf(message, 2, QStringLiteral("Fehler:"));
     if (fault.isEmpty()) {
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     } else {
@@ -144,7 +159,7 @@ void TestTranslationFile::everyMessageIsSound_data()
 void TestTranslationFile::everyMessageIsSound()
 {
     QFETCH(TsMessage, message);
-    const QStringList faults = faultsOf(message, m_numerusForms);
+    const QStringList faults = faultsOf(message, m_numerusForms, m_errorMarker);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
 }
 
