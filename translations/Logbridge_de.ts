@@ -241,7 +241,7 @@ Trainings nicht überschrieben, es können Duplikate entstehen.
     </message>
     <message>
         <source>The account %1 could not be stored, so workouts cannot be saved for it. Please tell the staff.</source>
-        <translation>Das Konto %1 konnte nicht gespeichert werden, daher können für es keine Trainings gespeichert werden. Bitte wenden Sie sich an das Personal.</translation>
+        <translation>Das Konto %1 konnte nicht gespeichert werden, daher können keine Trainings dafür gespeichert werden. Bitte wenden Sie sich an das Personal.</translation>
     </message>
     <message numerus="yes">
         <source>%n workouts could not be uploaded yet; they will be sent the next time you sign in here.</source>
@@ -577,7 +577,7 @@ Trainings nicht überschrieben, es können Duplikate entstehen.
     </message>
     <message>
         <source>--list-devices takes no FILE</source>
-        <translation>--list-devices nimmt keine FILE an</translation>
+        <translation>--list-devices erwartet keine FILE</translation>
     </message>
     <message>
         <source>no FILE given</source>
