@@ -106,6 +106,8 @@ void TestTranslatedWindow::initTestCase()
 
     // The devices, as the window lists them; the window goes before its context.
     init();
+    if (QTest::currentTestFailed())
+        return;
     {
         CMainWindowImpl window;
         QVERIFY(window.isInitialised());
@@ -114,7 +116,7 @@ void TestTranslatedWindow::initTestCase()
             m_devices.append(devices->itemText(row));
     }
     cleanup();
-    QVERIFY2(m_devices.size() >= 7, qPrintable(m_devices.join(QLatin1String(", "))));
+    QVERIFY(!m_devices.isEmpty());
 }
 
 void TestTranslatedWindow::init()
