@@ -12,6 +12,7 @@
 #include "ProgressMonitor.h"
 #include "ioutil.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 
 #include <cstring>
@@ -48,7 +49,7 @@ QByteArray readUpTo(QIODevice *input, qint64 size)
 // cancelled.
 void parseRecords(QIODevice *input, Parser &parser, ProgressMonitor &monitor)
 {
-    const QString text = QStringLiteral("Unpacking Ride Data");
+    const QString text = QCoreApplication::translate("HubMeter", "Unpacking Ride Data");
     const double startValue = monitor.value();
     QByteArray chunk(int(ChunkRecords * RecordSize), Qt::Uninitialized);
     qint64 pending = 0; // bytes of a record that the last read cut short
@@ -112,12 +113,13 @@ bool tryParseRides(QIODevice *input, int gapSeconds, ProgressMonitor *monitor, W
 {
     ProgressMonitor silent;
     ProgressMonitor &progress = monitor ? *monitor : silent;
-    progress.progressWithValue(QStringLiteral("Unpacking Ride Data"), progress.value());
+    progress.progressWithValue(QCoreApplication::translate("HubMeter", "Unpacking Ride Data"),
+                               progress.value());
 
     const std::optional<StreamHeader> header =
         StreamHeader::fromBytes(readUpTo(input, StreamHeader::Size));
     if (!header) {
-        fail(QStringLiteral("Invalid Header"), error);
+        fail(QCoreApplication::translate("HubMeter", "Invalid Header"), error);
         return false;
     }
     qCDebug(lcHubMeter, "Parsing: format=0x%x version=%d.%d", header->formatCode,
@@ -126,7 +128,9 @@ bool tryParseRides(QIODevice *input, int gapSeconds, ProgressMonitor *monitor, W
     Workouts decoded;
     const std::unique_ptr<Parser> parser = createParser(header->formatCode, decoded, gapSeconds);
     if (!parser) {
-        fail(QStringLiteral("Unsupported Data Format: 0x%1").arg(header->formatCode, 0, 16), error);
+        fail(QCoreApplication::translate("HubMeter", "Unsupported Data Format: 0x%1")
+                 .arg(header->formatCode, 0, 16),
+             error);
         return false;
     }
 

@@ -8,8 +8,14 @@
 #include <cmath>
 
 namespace {
-const QString ErrorMarker = QStringLiteral("Error:");
 constexpr double LargestPercent = 1e6;
+
+// Plug-ins report a failure as a message that holds "Error:", in English or translated.
+bool isErrorMessage(const QString &message)
+{
+    return message.contains(QLatin1String("Error:")) ||
+           message.contains(ProgressDlg::tr("Error:", "marks a progress message as a failure"));
+}
 } // namespace
 
 ProgressDlg::ProgressDlg(QWidget *parent)
@@ -26,7 +32,7 @@ void ProgressDlg::reportProgress(QObject *context, const QString &message, const
     auto *dialog = qobject_cast<ProgressDlg *>(context);
     if (!dialog)
         return;
-    const bool isError = message.contains(ErrorMarker);
+    const bool isError = isErrorMessage(message);
     if (!message.isEmpty() && !isError)
         dialog->setLabelText(message);
     // A percent that is no number or far out of range (a division by a zero count, say) moves

@@ -10,7 +10,8 @@ class ProgressDlg : public QProgressDialog
 public:
     explicit ProgressDlg(QWidget *parent);
 
-    // The first progress message of the running operation that contained "Error:".
+    // The first progress message of the running operation that contained "Error:" or its
+    // translation.
     QString errorText;
 
     // The progress callback handed to plug-ins: updates the dialog given as context, keeps the
