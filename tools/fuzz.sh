@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets into build-fuzz (clang, libFuzzer, address and undefined-behaviour
-# sanitizers) and runs each for a while: every target, or the ones named.
+# sanitizers) and runs each for a while, as many at once as there are cores: every target, or
+# the ones named.
 #
 #   tools/fuzz.sh [-t SECONDS] [TARGET...]     (30 seconds a target unless told)
 #
@@ -30,25 +31,41 @@ if [[ ${#targets[@]} -eq 0 ]]; then
     done
 fi
 
-failed=()
-printf '%-18s %12s %10s %8s\n' target executions "exec/s" coverage
-for target in "${targets[@]}"; do
-    binary=$build/bin/fuzz_$target
-    [[ -x "$binary" ]] || { echo "no fuzz target $target" >&2; exit 2; }
-    scratch=$build/corpus/$target
-    artifacts=$build/artifacts/$target
-    log=$build/logs/$target.log
-    mkdir -p "$scratch" "$artifacts" "$(dirname "$log")"
-    corpora=("$scratch")
+# Runs one target into its log and its exit status into a file beside it.
+run_target() {
+    local target=$1 scratch=$build/corpus/$1 artifacts=$build/artifacts/$1
+    local corpora=("$scratch") folder
+    mkdir -p "$scratch" "$artifacts"
     for folder in "$root/fuzz/corpus/$target" "$root/tests/fuzz/$target"; do
         [[ -d "$folder" ]] && corpora+=("$folder")
     done
     if [[ "$target" == fit_decoder && -d "$root/../shared/fixtures/fit" ]]; then
         corpora+=("$root/../shared/fixtures/fit")
     fi
-    status=0
-    "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-        -artifact_prefix="$artifacts/" "${corpora[@]}" >"$log" 2>&1 || status=$?
+    local status=0
+    "$build/bin/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -print_final_stats=1 -artifact_prefix="$artifacts/" "${corpora[@]}" \
+        >"$build/logs/$target.log" 2>&1 || status=$?
+    echo "$status" >"$build/logs/$target.status"
+}
+
+# As many targets at once as there are cores.
+mkdir -p "$build/logs"
+for target in "${targets[@]}"; do
+    [[ -x "$build/bin/fuzz_$target" ]] || { echo "no fuzz target $target" >&2; exit 2; }
+    while [[ $(jobs -rp | wc -l) -ge $(nproc) ]]; do
+        wait -n || true
+    done
+    rm -f "$build/logs/$target.status"
+    run_target "$target" &
+done
+wait
+
+failed=()
+printf '%-18s %12s %10s %8s\n' target executions "exec/s" coverage
+for target in "${targets[@]}"; do
+    log=$build/logs/$target.log
+    status=$(cat "$build/logs/$target.status" 2>/dev/null || echo 1)
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
     coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | sed 's/cov: //')
