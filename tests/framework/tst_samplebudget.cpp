@@ -1,5 +1,6 @@
 // Tests how an open sample budget bounds the samples and the reserved room of one file's
-// workouts, and how the SDX reader's count hints stay within what the file could hold.
+// workouts, and how the SDX reader keeps small files small: count hints stay within what the
+// file could hold, and a run without markup that the XML reader would hold whole is refused.
 #include "CSdxWorkout.h"
 #include "SampleBudget.h"
 #include "SdxParser.h"
@@ -42,6 +43,8 @@ private slots:
     void reservationsShareTheBudget();
     void countHintsStayWithinTheFile_data();
     void countHintsStayWithinTheFile();
+    void longRunsWithoutMarkup_data();
+    void longRunsWithoutMarkup();
 };
 
 void TestSampleBudget::countsAcrossTheFile_data()
@@ -130,6 +133,34 @@ void TestSampleBudget::countHintsStayWithinTheFile()
     QCOMPARE(parser.document().WorkoutCount(), 200);
     const qint64 reserved = reservedRoom(parser.document().Workouts());
     QVERIFY2(reserved <= room, qPrintable(QString::number(reserved)));
+}
+
+void TestSampleBudget::longRunsWithoutMarkup_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("error");
+    const int most = 16 << 20;
+    const QByteArray head = "<sdx version=\"1.0\">";
+    // The count runs from one '>' to the next, the closing tag's own bytes included.
+    QTest::newRow("whitespace within the limit") << head + QByteArray(most - 6, ' ') + "</sdx>"
+                                                 << "";
+    QTest::newRow("whitespace past the limit")
+        << head + QByteArray(most + 1, ' ') + "</sdx>"
+        << "Line 1: too large: more than 16777216 bytes without markup.";
+    QTest::newRow("comment past the limit")
+        << head + "<!--" + QByteArray(most, '-').replace("--", "- ") + "--></sdx>"
+        << "Line 1: too large: more than 16777216 bytes without markup.";
+}
+
+void TestSampleBudget::longRunsWithoutMarkup()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, error);
+    QBuffer buffer(&file);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    SdxParser parser(&buffer);
+    QCOMPARE(parser.parse(), error.isEmpty());
+    QCOMPARE(parser.errorString(), error);
 }
 
 QTEST_GUILESS_MAIN(TestSampleBudget)
