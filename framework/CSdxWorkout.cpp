@@ -1,6 +1,10 @@
 #include "CSdxWorkout.h"
 
+#include "SampleBudget.h"
+
 #include <QStringList>
+
+#include <algorithm>
 
 CSdxWorkout::CSdxWorkout() = default;
 CSdxWorkout::~CSdxWorkout() = default;
@@ -39,7 +43,23 @@ void CSdxWorkout::setDevice(CSdxDevice *device)
 
 void CSdxWorkout::SamplesAppend(CSdxSample sample)
 {
+    if (!SampleBudget::admitSample())
+        return;
+    if (m_samples.size() == m_samples.capacity()) {
+        // Doubles as the vector would, but never past what the budget still allows.
+        const qint64 doubling = std::max<qint64>(qint64(m_samples.size()), 1);
+        const qint64 growth = std::min(doubling, SampleBudget::remainingSamples() + 1);
+        m_samples.reserve(m_samples.size() + size_t(growth));
+    }
     m_samples.push_back(std::move(sample));
+}
+
+void CSdxWorkout::SamplesReserve(int count)
+{
+    const qint64 wanted = qint64(count) - qint64(m_samples.capacity());
+    if (wanted <= 0)
+        return;
+    m_samples.reserve(m_samples.capacity() + size_t(SampleBudget::reservableSamples(wanted)));
 }
 
 void CSdxWorkout::SamplesPopLast()

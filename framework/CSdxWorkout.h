@@ -52,8 +52,10 @@ public:
     // Takes ownership of the device, replacing any earlier one.
     void setDevice(CSdxDevice *device);
 
+    // Both count against the thread's open SampleBudget: a sample past it is dropped, and room
+    // is reserved only as far as the budget still allows.
     void SamplesAppend(CSdxSample sample);
-    void SamplesReserve(int count) { m_samples.reserve(count); }
+    void SamplesReserve(int count);
     int SamplesCount() const { return int(m_samples.size()); }
     const CSdxSample &SampleAt(int index) const { return m_samples[index]; }
     CSdxSample &SampleAt(int index) { return m_samples[index]; }

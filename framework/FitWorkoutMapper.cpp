@@ -77,6 +77,27 @@ void addValue(CSdxSample &sample, int channel, std::optional<double> value)
         sample.AddValue(channel, float(*value));
 }
 
+// The records ordered by time, so that time offsets never run backwards even where a clock set
+// back or damage stored them otherwise; a record without a time stays after the one before it.
+std::vector<const FitMessage *> inTimeOrder(const std::vector<const FitMessage *> &records,
+                                            double start)
+{
+    std::vector<std::pair<double, const FitMessage *>> keyed;
+    keyed.reserve(records.size());
+    double time = start;
+    for (const FitMessage *record : records) {
+        time = record->value(FitField::Timestamp).value_or(time);
+        keyed.emplace_back(time, record);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<const FitMessage *> ordered;
+    ordered.reserve(keyed.size());
+    for (const auto &entry : keyed)
+        ordered.push_back(entry.second);
+    return ordered;
+}
+
 CSdxSample sampleOf(const FitMessage &record, double start)
 {
     using namespace FitField;
@@ -241,7 +262,7 @@ std::unique_ptr<CSdxWorkout> FitWorkoutMapper::build(const Part &part) const
     workout->setDevice(device);
 
     workout->SamplesReserve(int(part.records.size()));
-    for (const FitMessage *record : part.records)
+    for (const FitMessage *record : inTimeOrder(part.records, start))
         workout->SamplesAppend(sampleOf(*record, start));
 
     int lapNumber = 0;

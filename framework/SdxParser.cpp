@@ -2,6 +2,7 @@
 #include "SdxParser.h"
 
 #include "CSdxWorkout.h"
+#include "SampleBudget.h"
 
 #include <QIODevice>
 #include <QLoggingCategory>
@@ -97,12 +98,55 @@ int channelId(const QStringRef &name)
     return id < SdxChannel::Count ? id : -1;
 }
 
+// Hands the bytes of a device on, but fails the read once more than MaxTokenBytes pass
+// without a '>': every piece of markup ends with one, so a longer run is a single text, comment
+// or tag that the XML reader would have to hold whole in memory (a few megabytes of compressed
+// whitespace would otherwise grow into gigabytes).
+class TokenBoundDevice : public QIODevice
+{
+public:
+    static constexpr qint64 MaxTokenBytes = 16 << 20;
+
+    explicit TokenBoundDevice(QIODevice *source)
+        : m_source(source)
+    {
+        open(QIODevice::ReadOnly);
+    }
+
+    bool isSequential() const override { return true; }
+    bool isTooLong() const { return m_tooLong; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_tooLong)
+            return -1;
+        const qint64 count = m_source->read(data, maxSize);
+        for (qint64 i = 0; i < count; ++i) {
+            if (data[i] == '>')
+                m_run = 0;
+            else if (++m_run > MaxTokenBytes) {
+                m_tooLong = true;
+                return -1;
+            }
+        }
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QIODevice *m_source;
+    qint64 m_run = 0;
+    bool m_tooLong = false;
+};
+
 class Reader
 {
 public:
     explicit Reader(QIODevice *device)
-        : m_device(device)
-        , m_xml(device)
+        : m_input(device)
+        , m_xml(&m_input)
+        , m_reservableSamples(device->isSequential() ? 0 : device->size() / MinSampleBytes)
     {
     }
 
@@ -119,6 +163,10 @@ public:
 private:
     QString errorText() const
     {
+        if (m_input.isTooLong())
+            return QStringLiteral("Line %1: too large: more than %2 bytes without markup.")
+                .arg(m_xml.lineNumber())
+                .arg(TokenBoundDevice::MaxTokenBytes);
         if (m_xml.error() == QXmlStreamReader::CustomError)
             return QStringLiteral("Line %1: %2").arg(m_xml.lineNumber()).arg(m_xml.errorString());
         if (m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
@@ -421,14 +469,15 @@ private:
         });
     }
 
-    // The count hint reserves room, but never more than the rest of the input could hold.
+    // The count hint reserves room, but across the whole input never more than the input could
+    // hold, nor more than the open sample budget allows.
     void reserveSamples(CSdxWorkout &workout, const QXmlStreamAttributes &attributes)
     {
         std::optional<quint32> count;
         if (!optionalNumber(attributes, QStringLiteral("count"), count) || !count)
             return;
-        const qint64 room = m_device->isSequential() ? 0 : m_device->size() / MinSampleBytes;
-        const qint64 wanted = std::min<qint64>(*count, room);
+        const qint64 wanted = std::min<qint64>(*count, m_reservableSamples);
+        m_reservableSamples -= wanted;
         workout.SamplesReserve(int(std::min<qint64>(workout.SamplesCount() + wanted, INT_MAX)));
     }
 
@@ -446,6 +495,8 @@ private:
             if (!readSample(sample))
                 return false;
             workout.SamplesAppend(std::move(sample));
+            if (SampleBudget::isExhausted())
+                return fail(QStringLiteral("too large: more samples than one file may hold."));
         }
         return !m_xml.hasError();
     }
@@ -473,8 +524,10 @@ private:
         return !m_xml.hasError();
     }
 
-    QIODevice *m_device;
+    TokenBoundDevice m_input;
     QXmlStreamReader m_xml;
+    // Samples that count hints may still reserve room for: what the whole input could hold.
+    qint64 m_reservableSamples;
 };
 
 } // namespace

@@ -9,6 +9,7 @@ packages=(
     libkdsoap-dev libhidapi-dev libudev-dev zlib1g-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core socat
+    clang libclang-rt-14-dev
 )
 
 missing=()

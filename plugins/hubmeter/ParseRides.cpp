@@ -10,6 +10,7 @@
 
 #include "CSdxWorkout.h"
 #include "ProgressMonitor.h"
+#include "SampleBudget.h"
 #include "ioutil.h"
 
 #include <QCoreApplication>
@@ -45,8 +46,8 @@ QByteArray readUpTo(QIODevice *input, qint64 size)
     return bytes;
 }
 
-// Feeds every whole record of input to the parser, until the input ends or the monitor is
-// cancelled.
+// Feeds every whole record of input to the parser, until the input ends, the monitor is
+// cancelled or the open sample budget is spent.
 void parseRecords(QIODevice *input, Parser &parser, ProgressMonitor &monitor)
 {
     const QString text = QCoreApplication::translate("HubMeter", "Unpacking Ride Data");
@@ -56,7 +57,7 @@ void parseRecords(QIODevice *input, Parser &parser, ProgressMonitor &monitor)
     qint64 records = 0;
     bool cancelled = monitor.isCancelled();
 
-    while (!cancelled) {
+    while (!cancelled && !SampleBudget::isExhausted()) {
         const qint64 got = input->read(chunk.data() + pending, chunk.size() - pending);
         if (got < 0) {
             qCWarning(lcHubMeter).noquote() << QStringLiteral("Read error after %1 records: %2")

@@ -4,12 +4,15 @@
 #include "DevicePluginInterface.h"
 #include "DeviceRegistry.h"
 #include "Gzip.h"
+#include "ProgramSettings.h"
+#include "SampleBudget.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
+#include <limits>
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcImport, "logbridge.import", QtInfoMsg)
@@ -25,10 +28,33 @@ QString suffixText(const QString &suffix)
 
 } // namespace
 
-WorkoutFileImporter::WorkoutFileImporter(const DeviceRegistry &registry, qint64 inflateLimit)
-    : m_registry(registry)
-    , m_inflateLimit(inflateLimit)
+WorkoutFileImporter::Limits WorkoutFileImporter::Limits::forSamples(qint64 maxSamples)
 {
+    const qint64 most =
+        (std::numeric_limits<qint64>::max() - InflatedBytesBesidesSamples) / InflatedBytesPerSample;
+    const qint64 samples = qBound<qint64>(0, maxSamples, most);
+    return Limits{samples, samples * InflatedBytesPerSample + InflatedBytesBesidesSamples};
+}
+
+WorkoutFileImporter::Limits WorkoutFileImporter::Limits::fromSettings()
+{
+    return forSamples(ProgramSettings::maxImportSamples());
+}
+
+WorkoutFileImporter::WorkoutFileImporter(const DeviceRegistry &registry, Limits limits)
+    : m_registry(registry)
+    , m_limits(limits)
+{
+}
+
+QString WorkoutFileImporter::tooLarge(const QString &path, Overflow overflow) const
+{
+    const QString name = QFileInfo(path).fileName();
+    if (overflow == Overflow::Inflated)
+        return tr("too large: %1 decompresses to more than %2 bytes")
+            .arg(name)
+            .arg(m_limits.inflateLimit);
+    return tr("too large: %1 holds more than %2 samples").arg(name).arg(m_limits.maxSamples);
 }
 
 QString WorkoutFileImporter::innerFileName(const QString &path)
@@ -110,15 +136,25 @@ WorkoutFileImporter::Result WorkoutFileImporter::importFile(const QString &path,
             return result;
         }
         importPath = inflated->filePath(innerFileName(path));
-        if (!inflateGzip(path, importPath, m_inflateLimit, &result.error))
+        bool overLimit = false;
+        if (!inflateGzip(path, importPath, m_limits.inflateLimit, &result.error, &overLimit)) {
+            if (overLimit)
+                result.error = tooLarge(path, Overflow::Inflated);
             return result;
+        }
     }
 
     for (const QString &name : qAsConst(candidates)) {
-        if (tryDevice(name, importPath, result)) {
+        switch (tryDevice(name, importPath, result)) {
+        case Attempt::Accepted:
             result.imported = true;
             result.deviceName = name;
             return result;
+        case Attempt::TooLarge:
+            result.error = tooLarge(path, Overflow::Samples);
+            return result;
+        case Attempt::Refused:
+            break;
         }
     }
     result.error = onlyDevice.isEmpty()
@@ -127,15 +163,19 @@ WorkoutFileImporter::Result WorkoutFileImporter::importFile(const QString &path,
     return result;
 }
 
-bool WorkoutFileImporter::tryDevice(const QString &name, const QString &path, Result &result) const
+WorkoutFileImporter::Attempt
+WorkoutFileImporter::tryDevice(const QString &name, const QString &path, Result &result) const
 {
     int id = 0;
     DevicePluginInterface *plugin = m_registry.findDevice(name, &id);
     if (!plugin)
-        return false;
+        return Attempt::Refused;
 
     QList<CLogbridgeWorkout *> workouts;
     bool accepted = false;
+    // Whatever the plug-in decodes from this file counts against one budget; past it, samples
+    // are dropped and the file is refused however the plug-in answers.
+    const SampleBudget budget(m_limits.maxSamples);
     try {
         accepted = plugin->importFile(id, path, nullptr, workouts);
     } catch (...) {
@@ -143,19 +183,25 @@ bool WorkoutFileImporter::tryDevice(const QString &name, const QString &path, Re
         qCWarning(lcImport) << name << "threw while importing" << path;
         accepted = false;
     }
+    if (budget.isExceeded()) {
+        qDeleteAll(workouts);
+        qCWarning(lcImport) << name << "decoded more than" << budget.limit() << "samples from"
+                            << path;
+        return Attempt::TooLarge;
+    }
     if (!accepted) {
         // A refusing plug-in may still have appended workouts; they belong to us now.
         qDeleteAll(workouts);
         qCDebug(lcImport) << name << "refused" << path;
-        return false;
+        return Attempt::Refused;
     }
     qCDebug(lcImport) << name << "imported" << workouts.size() << "workouts from" << path;
     result.workouts = workouts;
-    return true;
+    return Attempt::Accepted;
 }
 
 bool WorkoutFileImporter::inflateGzip(const QString &source, const QString &target, qint64 limit,
-                                      QString *error)
+                                      QString *error, bool *overLimit)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
@@ -172,7 +218,7 @@ bool WorkoutFileImporter::inflateGzip(const QString &source, const QString &targ
             *error = tr("cannot write the decompressed file: %1").arg(out.errorString());
         return false;
     }
-    if (Gzip::inflate(in, out, limit, error) && out.flush())
+    if (Gzip::inflate(in, out, limit, error, overLimit) && out.flush())
         return true;
     if (error && error->isEmpty())
         *error = tr("cannot write the decompressed file: %1").arg(out.errorString());

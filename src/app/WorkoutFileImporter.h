@@ -24,11 +24,28 @@ public:
         QString error;
     };
 
-    // Decompressed ".gz" files larger than this are refused.
-    static constexpr qint64 DefaultInflateLimit = qint64(1) << 30;
+    // What one file may grow into before it is refused as too large.
+    struct Limits
+    {
+        // Samples that the workouts of one file may hold together.
+        qint64 maxSamples;
+        // Bytes that a ".gz" file may decompress into.
+        qint64 inflateLimit;
+
+        // The inflation limit that a sample budget can need: every sample at the size of a
+        // written SDX sample, and room for all that is not samples.
+        static Limits forSamples(qint64 maxSamples);
+        // From the program's settings ("import/maxSamples").
+        static Limits fromSettings();
+    };
+
+    // Decompressed bytes a sample may take in an imported file, and the bytes of headers,
+    // summaries and the like that a file may hold besides.
+    static constexpr qint64 InflatedBytesPerSample = 64;
+    static constexpr qint64 InflatedBytesBesidesSamples = qint64(16) << 20;
 
     explicit WorkoutFileImporter(const DeviceRegistry &registry,
-                                 qint64 inflateLimit = DefaultInflateLimit);
+                                 Limits limits = Limits::fromSettings());
 
     // Imports the file: a ".gz" ending (any case) is inflated first; then the devices that claim
     // the lower-cased suffix are tried in registration order and the first that accepts wins.
@@ -47,13 +64,16 @@ public:
 
     // Inflates the gzip file source (one or more members) into the new file target, writing at
     // most limit bytes. False with a short reason in error on corrupt, truncated or oversized
-    // data and on I/O failures.
+    // data and on I/O failures; overLimit, when given, tells whether the limit was the reason.
     static bool inflateGzip(const QString &source, const QString &target, qint64 limit,
-                            QString *error);
+                            QString *error, bool *overLimit = nullptr);
 
 private:
-    bool tryDevice(const QString &name, const QString &path, Result &result) const;
+    enum class Attempt { Accepted, Refused, TooLarge };
+    Attempt tryDevice(const QString &name, const QString &path, Result &result) const;
+    enum class Overflow { Inflated, Samples };
+    QString tooLarge(const QString &path, Overflow overflow) const;
 
     const DeviceRegistry &m_registry;
-    qint64 m_inflateLimit;
+    Limits m_limits;
 };

@@ -68,8 +68,11 @@ bool writeAll(QIODevice &target, const char *data, qint64 length)
 }
 } // namespace
 
-bool Gzip::inflate(QIODevice &source, QIODevice &target, qint64 limit, QString *error)
+bool Gzip::inflate(QIODevice &source, QIODevice &target, qint64 limit, QString *error,
+                   bool *overLimit)
 {
+    if (overLimit)
+        *overLimit = false;
     ZStream stream(ZStream::Inflating);
     if (!stream.isValid())
         return fail(error, tr("cannot decompress: out of memory"));
@@ -102,8 +105,11 @@ bool Gzip::inflate(QIODevice &source, QIODevice &target, qint64 limit, QString *
             if (status == Z_MEM_ERROR)
                 return fail(error, tr("cannot decompress: out of memory"));
             const qint64 produced = output.size() - qint64(stream->avail_out);
-            if (produced > limit - written)
+            if (produced > limit - written) {
+                if (overLimit)
+                    *overLimit = true;
                 return fail(error, tr("decompressed data exceeds %1 bytes").arg(limit));
+            }
             if (!writeAll(target, output.constData(), produced))
                 return fail(error,
                             tr("cannot write the decompressed data: %1").arg(target.errorString()));

@@ -16,8 +16,9 @@ public:
     // Inflates every gzip (or zlib) member that source holds, one after the other, into
     // target. False with the reason when the data is corrupt or ends inside a member, when more
     // than limit bytes would come out, or when a device fails; target then holds what came out
-    // before.
-    static bool inflate(QIODevice &source, QIODevice &target, qint64 limit, QString *error);
+    // before. overLimit, when given, tells whether the limit was the reason.
+    static bool inflate(QIODevice &source, QIODevice &target, qint64 limit, QString *error,
+                        bool *overLimit = nullptr);
 
     // Deflates the rest of source at the best compression into one gzip member: the header
     // 1F 8B 08 00, time 0, extra flags 02, system 0B, the raw deflate data, then the CRC-32 and

@@ -14,6 +14,11 @@ const QString HostKey = QStringLiteral("network/host");
 const QString IgnoredUpdateVersionKey = QStringLiteral("IgnoredUpdateVersion");
 const QString WindowGeometryKey = QStringLiteral("window/geometry");
 const QString UpdateAddressKey = QStringLiteral("update/url");
+const QString MaxImportSamplesKey = QStringLiteral("import/maxSamples");
+
+// Samples an imported file may decode into unless the setting says otherwise: far beyond any
+// real device.
+constexpr qint64 DefaultMaxImportSamples = 10'000'000;
 
 // The save destination that an unset "SaveTo" stands for: the web service.
 constexpr int WebDestination = 1;
@@ -130,4 +135,11 @@ void ProgramSettings::removeIgnoredUpdateVersion()
 QString ProgramSettings::updateAddress()
 {
     return QSettings().value(UpdateAddressKey).toString().trimmed();
+}
+
+qint64 ProgramSettings::maxImportSamples()
+{
+    bool isNumber = false;
+    const qint64 stored = QSettings().value(MaxImportSamplesKey).toLongLong(&isNumber);
+    return isNumber && stored > 0 ? stored : DefaultMaxImportSamples;
 }

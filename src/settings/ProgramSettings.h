@@ -47,6 +47,10 @@ public:
     // when unset.
     static QString updateAddress();
 
+    // "import/maxSamples": the samples one imported file may decode into before it is refused
+    // as too large; unset or not a positive number reads as 10 million.
+    static qint64 maxImportSamples();
+
     // "window/geometry": the main window's size and place when it was last closed, as
     // QWidget::saveGeometry() gives it; empty when unset.
     static QByteArray windowGeometry();

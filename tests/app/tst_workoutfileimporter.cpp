@@ -29,6 +29,14 @@ QStringList strings(std::initializer_list<const char *> items)
     return list;
 }
 
+// The default sample budget with another inflation limit.
+WorkoutFileImporter::Limits inflatingAtMost(qint64 bytes)
+{
+    WorkoutFileImporter::Limits limits = WorkoutFileImporter::Limits::fromSettings();
+    limits.inflateLimit = bytes;
+    return limits;
+}
+
 // Deletes the workouts of a result at the end of a test.
 struct ResultOwner
 {
@@ -155,7 +163,7 @@ void TestWorkoutFileImporter::refusesBadGzip_data()
         corrupt[i] = char(corrupt[i] ^ 0x5a);
     QByteArray badCrc = gz;
     badCrc[badCrc.size() - 6] = char(badCrc[badCrc.size() - 6] ^ 1);
-    const qint64 noLimit = WorkoutFileImporter::DefaultInflateLimit;
+    const qint64 noLimit = WorkoutFileImporter::Limits::fromSettings().inflateLimit;
 
     QTest::newRow("corrupt body") << corrupt << noLimit << "corrupt compressed data";
     QTest::newRow("bad checksum") << badCrc << noLimit << "corrupt compressed data";
@@ -164,10 +172,11 @@ void TestWorkoutFileImporter::refusesBadGzip_data()
     QTest::newRow("truncated") << gz.left(gz.size() - 10) << noLimit << "truncated compressed data";
     QTest::newRow("header only") << gz.left(10) << noLimit << "truncated compressed data";
     QTest::newRow("empty") << QByteArray() << noLimit << "truncated compressed data";
-    QTest::newRow("over the limit") << gz << qint64(m_sdx.size() - 1) << "exceeds";
+    QTest::newRow("over the limit")
+        << gz << qint64(m_sdx.size() - 1) << "too large: bad.sdx.gz decompresses to more than";
     // A bomb: 4 MiB of zeros squeeze into a few kilobytes.
     QTest::newRow("bomb") << SdxTestFiles::gzip(QByteArray(4 << 20, '\0')) << qint64(1 << 20)
-                          << "exceeds";
+                          << "too large: bad.sdx.gz decompresses to more than 1048576 bytes";
 }
 
 void TestWorkoutFileImporter::refusesBadGzip()
@@ -178,7 +187,7 @@ void TestWorkoutFileImporter::refusesBadGzip()
     const QString file = write(QStringLiteral("bad.sdx.gz"), bytes);
     QVERIFY(!file.isEmpty());
 
-    const WorkoutFileImporter importer(m_registry, limit);
+    const WorkoutFileImporter importer(m_registry, inflatingAtMost(limit));
     WorkoutFileImporter::Result result = importer.importFile(file);
     const ResultOwner owner{result};
     QVERIFY(!result.imported);
@@ -191,7 +200,7 @@ void TestWorkoutFileImporter::refusesBadGzip()
 void TestWorkoutFileImporter::sizeLimitIsInclusive()
 {
     const QString file = write(QStringLiteral("exact.sdx.gz"), SdxTestFiles::gzip(m_sdx));
-    const WorkoutFileImporter importer(m_registry, m_sdx.size());
+    const WorkoutFileImporter importer(m_registry, inflatingAtMost(m_sdx.size()));
     WorkoutFileImporter::Result result = importer.importFile(file);
     const ResultOwner owner{result};
     QVERIFY2(result.imported, qPrintable(result.error));

@@ -93,6 +93,8 @@ private slots:
     void earlierMessagesMoveTheStart();
     void sessionsWithoutTimes();
     void withoutSessions();
+    void recordsRunForwardInTime_data();
+    void recordsRunForwardInTime();
     void sports_data();
     void sports();
     void devices_data();
@@ -287,7 +289,7 @@ void TestFitMapping::sessionsShareOutByTime()
     const CSdxWorkout &swim = *workouts.at(1);
     QCOMPARE(ride.sportType(), QStringLiteral("Bike"));
     QCOMPARE(swim.sportType(), QStringLiteral("Swim"));
-    QCOMPARE(offsets(swim), QList<double>({0, 99, 50}));
+    QCOMPARE(offsets(swim), QList<double>({0, 50, 99}));
     QCOMPARE(offsets(ride), QList<double>({0, 100}));
     QCOMPARE(swim.Segments(), QList<CSdxSegment>{CSdxSegment(QStringLiteral("Lap 1"), 0, 100)});
     QCOMPARE(ride.Segments(), QList<CSdxSegment>{CSdxSegment(QStringLiteral("Lap 1"), 0, 50)});
@@ -358,6 +360,43 @@ void TestFitMapping::withoutSessions()
     QCOMPARE(offsets(workout), QList<double>({0, 30, 60}));
     QCOMPARE(workout.Segments().size(), 1);
     QCOMPARE(workout.Events().size(), 1);
+}
+
+void TestFitMapping::recordsRunForwardInTime_data()
+{
+    QTest::addColumn<QList<double>>("times");
+    QTest::addColumn<QList<double>>("offsets");
+    // Each record's heart rate is 100 plus its place in the file.
+    QTest::addColumn<QList<double>>("heartRates");
+    QTest::newRow("in order") << QList<double>{500, 530, 560} << QList<double>{0, 30, 60}
+                              << QList<double>{100, 101, 102};
+    QTest::newRow("clock set back")
+        << QList<double>{500, 560, 530, 590} << QList<double>{0, 30, 60, 90}
+        << QList<double>{100, 102, 101, 103};
+    QTest::newRow("first record far after the rest")
+        << QList<double>{16777716, 500} << QList<double>{0, 16777216} << QList<double>{101, 100};
+    QTest::newRow("equal times keep their order")
+        << QList<double>{500, 500, 400} << QList<double>{0, 100, 100}
+        << QList<double>{102, 100, 101};
+}
+
+// Records that a clock set back or damage stored out of time order become samples in time
+// order: offsets never run backwards and every record is kept with its own values.
+void TestFitMapping::recordsRunForwardInTime()
+{
+    QFETCH(QList<double>, times);
+    QFETCH(QList<double>, offsets);
+    QFETCH(QList<double>, heartRates);
+    FitActivity activity;
+    for (int i = 0; i < times.size(); ++i)
+        activity.records.push_back(record(times[i], 100 + i));
+    const auto workouts = FitWorkoutMapper(activity).map();
+    QCOMPARE(int(workouts.size()), 1);
+    QCOMPARE(::offsets(*workouts.front()), offsets);
+    QList<double> rates;
+    for (const CSdxSample &sample : workouts.front()->Samples())
+        rates.append(sample.Value(SdxChannel::HeartRate));
+    QCOMPARE(rates, heartRates);
 }
 
 void TestFitMapping::sports_data()
