@@ -763,9 +763,10 @@ void TestSaveImport::finishDuringADownloadIsReportedAfterIt()
         QTest::qWait(100);
         boxesDuringDownload = driver().boxes.size();
     };
-    QTRY_VERIFY(child<QPushButton>(window, "btnDeviceDownload")->isEnabled() &&
-                !window.findChild<CUploadProgressDialog *>()->isVisible() &&
-                m_service->requests().size() == 1);
+    QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(window, "btnDeviceDownload")->isEnabled() &&
+                                 !window.findChild<CUploadProgressDialog *>()->isVisible() &&
+                                 m_service->requests().size() == 1,
+                             RunTimeoutMs);
     auto *device = child<QComboBox>(window, "cbDevice");
     device->setCurrentIndex(device->findText(UnitName));
     child<QPushButton>(window, "btnDeviceDownload")->click();
