@@ -1468,6 +1468,18 @@ Drücken Sie die Taste [mode] am Gerät und versuchen Sie es erneut.</translatio
         <source>Make sure that the device is plugged in and turned on.</source>
         <translation>Stellen Sie sicher, dass das Gerät angeschlossen und eingeschaltet ist.</translation>
     </message>
+    <message>
+        <source>Pace</source>
+        <translation>Pace</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Altitude</source>
+        <translation>Höhe</translation>
+    </message>
 </context>
 <context>
     <name>DroppedFileImport</name>
@@ -2179,6 +2191,170 @@ Drücken Sie die Taste [mode] am Gerät und versuchen Sie es erneut.</translatio
         <source>Bottom Line</source>
         <translation>Untere Zeile</translation>
     </message>
+    <message>
+        <source>Split Time</source>
+        <translation>Zwischenzeit</translation>
+    </message>
+    <message>
+        <source>Lap Time</source>
+        <translation>Rundenzeit</translation>
+    </message>
+    <message>
+        <source>Int Time/Dist</source>
+        <translation>Int.-Zeit/Strecke</translation>
+    </message>
+    <message>
+        <source>Prev Lap Time</source>
+        <translation>Letzte Rundenzeit</translation>
+    </message>
+    <message>
+        <source>Prev Time/Dist</source>
+        <translation>Letzte Zeit/Strecke</translation>
+    </message>
+    <message>
+        <source>Total Time</source>
+        <translation>Gesamtzeit</translation>
+    </message>
+    <message>
+        <source>Lap Number</source>
+        <translation>Rundennummer</translation>
+    </message>
+    <message>
+        <source>Interval Number</source>
+        <translation>Intervallnummer</translation>
+    </message>
+    <message>
+        <source>Pace</source>
+        <translation>Pace</translation>
+    </message>
+    <message>
+        <source>Avg Pace</source>
+        <translation>Ø Pace</translation>
+    </message>
+    <message>
+        <source>Lap Pace</source>
+        <translation>Runden-Pace</translation>
+    </message>
+    <message>
+        <source>Int Pace</source>
+        <translation>Int.-Pace</translation>
+    </message>
+    <message>
+        <source>Prev Lap Pace</source>
+        <translation>Letzte Runden-Pace</translation>
+    </message>
+    <message>
+        <source>Prev Int Pace</source>
+        <translation>Letzte Int.-Pace</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Avg Speed</source>
+        <translation>Ø Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Lap Speed</source>
+        <translation>Rundengeschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Int Speed</source>
+        <translation>Int.-Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Prev Lap Speed</source>
+        <translation>Letzte Rundengeschw.</translation>
+    </message>
+    <message>
+        <source>Prev Int Speed</source>
+        <translation>Letzte Int.-Geschw.</translation>
+    </message>
+    <message>
+        <source>Heart Rate</source>
+        <translation>Herzfrequenz</translation>
+    </message>
+    <message>
+        <source>Avg HR</source>
+        <translation>Ø HF</translation>
+    </message>
+    <message>
+        <source>Lap HR</source>
+        <translation>Runden-HF</translation>
+    </message>
+    <message>
+        <source>Int HR</source>
+        <translation>Int.-HF</translation>
+    </message>
+    <message>
+        <source>Prev Lap HR</source>
+        <translation>Letzte Runden-HF</translation>
+    </message>
+    <message>
+        <source>Prev Int HR</source>
+        <translation>Letzte Int.-HF</translation>
+    </message>
+    <message>
+        <source>Cadence</source>
+        <translation>Trittfrequenz</translation>
+    </message>
+    <message>
+        <source>Avg Cadence</source>
+        <translation>Ø Trittfrequenz</translation>
+    </message>
+    <message>
+        <source>Lap Cadence</source>
+        <translation>Runden-Trittfrequenz</translation>
+    </message>
+    <message>
+        <source>Int Cadence</source>
+        <translation>Int.-Trittfrequenz</translation>
+    </message>
+    <message>
+        <source>Prev Lap Cad</source>
+        <translation>Letzte Runden-TF</translation>
+    </message>
+    <message>
+        <source>Prev Int Cadence</source>
+        <translation>Letzte Int.-Trittfrequenz</translation>
+    </message>
+    <message>
+        <source>Distance</source>
+        <translation>Strecke</translation>
+    </message>
+    <message>
+        <source>Lap Distance</source>
+        <translation>Rundenstrecke</translation>
+    </message>
+    <message>
+        <source>Int Distance</source>
+        <translation>Int.-Strecke</translation>
+    </message>
+    <message>
+        <source>Prev Lap Dist</source>
+        <translation>Letzte Rundenstr.</translation>
+    </message>
+    <message>
+        <source>Prev Int Dist</source>
+        <translation>Letzte Int.-Strecke</translation>
+    </message>
+    <message>
+        <source>Altitude</source>
+        <translation>Höhe</translation>
+    </message>
+    <message>
+        <source>Total Ascent</source>
+        <translation>Gesamtanstieg</translation>
+    </message>
+    <message>
+        <source>Total Descent</source>
+        <translation>Gesamtabstieg</translation>
+    </message>
+    <message>
+        <source>Time of Day</source>
+        <translation>Uhrzeit</translation>
+    </message>
 </context>
 <context>
     <name>SettingsIntervalOptions</name>
@@ -2191,10 +2367,6 @@ Drücken Sie die Taste [mode] am Gerät und versuchen Sie es erneut.</translatio
         <translation>Abkühlen</translation>
     </message>
     <message>
-        <source>Interval</source>
-        <translation>Intervall</translation>
-    </message>
-    <message>
         <source>Off</source>
         <translation>Aus</translation>
     </message>
@@ -2205,6 +2377,10 @@ Drücken Sie die Taste [mode] am Gerät und versuchen Sie es erneut.</translatio
     <message>
         <source>Distance</source>
         <translation>Strecke</translation>
+    </message>
+    <message>
+        <source>Interval %1</source>
+        <translation>Intervall %1</translation>
     </message>
 </context>
 <context>
