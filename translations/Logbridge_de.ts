@@ -2082,6 +2082,18 @@ Drücken Sie die Taste [mode] am Gerät und versuchen Sie es erneut.</translatio
         <source>Later</source>
         <translation>Später</translation>
     </message>
+    <message>
+        <source>For more information goto:
+ %1
+New Version: %2
+Current Version: %3
+</source>
+        <translation>Weitere Informationen unter:
+ %1
+Neue Version: %2
+Aktuelle Version: %3
+</translation>
+    </message>
 </context>
 <context>
     <name>QueuePreview</name>
@@ -2152,6 +2164,85 @@ Drücken Sie die Taste [mode] am Gerät und versuchen Sie es erneut.</translatio
     <message>
         <source>Latitude</source>
         <translation>Breitengrad</translation>
+    </message>
+</context>
+<context>
+    <name>SdxParser</name>
+    <message>
+        <source>Line %1: too large: more than %2 bytes without markup.</source>
+        <translation>Zeile %1: zu groß: mehr als %2 Bytes ohne Markup.</translation>
+    </message>
+    <message>
+        <source>Line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>The file is empty.</source>
+        <translation>Die Datei ist leer.</translation>
+    </message>
+    <message>
+        <source>The file ends early, at line %1: it is truncated.</source>
+        <translation>Die Datei endet vorzeitig, in Zeile %1: sie ist abgeschnitten.</translation>
+    </message>
+    <message>
+        <source>Not an SDX file: no well-formed XML (line %1, column %2: %3).</source>
+        <translation>Keine SDX-Datei: kein wohlgeformtes XML (Zeile %1, Spalte %2: %3).</translation>
+    </message>
+    <message>
+        <source>invalid %1 &quot;%2&quot; in attribute %3 of &lt;%4&gt;.</source>
+        <translation>ungültige %1 „%2“ im Attribut %3 von &lt;%4&gt;.</translation>
+    </message>
+    <message>
+        <source>document type declarations are not allowed.</source>
+        <translation>Dokumenttyp-Deklarationen sind nicht erlaubt.</translation>
+    </message>
+    <message>
+        <source>the file holds no XML element.</source>
+        <translation>die Datei enthält kein XML-Element.</translation>
+    </message>
+    <message>
+        <source>not an SDX file: the root element is &lt;%1&gt;, not &lt;sdx&gt;.</source>
+        <translation>keine SDX-Datei: das Wurzelelement ist &lt;%1&gt;, nicht &lt;sdx&gt;.</translation>
+    </message>
+    <message>
+        <source>the SDX file does not give its format version.</source>
+        <translation>die SDX-Datei gibt ihre Formatversion nicht an.</translation>
+    </message>
+    <message>
+        <source>unsupported SDX format version &quot;%1&quot;; this program reads version %2.x.</source>
+        <translation>nicht unterstützte SDX-Formatversion „%1“; dieses Programm liest Version %2.x.</translation>
+    </message>
+    <message>
+        <source>number</source>
+        <translation>Zahl</translation>
+    </message>
+    <message>
+        <source>&lt;%1&gt; lacks the attribute %2.</source>
+        <translation>&lt;%1&gt; fehlt das Attribut %2.</translation>
+    </message>
+    <message>
+        <source>time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>&lt;ext&gt; needs exactly one of the attributes text and number.</source>
+        <translation>&lt;ext&gt; braucht genau eines der Attribute text und number.</translation>
+    </message>
+    <message>
+        <source>a workout holds more than one &lt;device&gt;.</source>
+        <translation>ein Training enthält mehr als ein &lt;device&gt;.</translation>
+    </message>
+    <message>
+        <source>too large: more samples than one file may hold.</source>
+        <translation>zu groß: mehr Messwerte, als eine Datei enthalten darf.</translation>
+    </message>
+    <message>
+        <source>invalid channel &quot;%1&quot; in &lt;s&gt;.</source>
+        <translation>ungültiger Kanal „%1“ in &lt;s&gt;.</translation>
+    </message>
+    <message>
+        <source>The SDX input is not open for reading.</source>
+        <translation>Die SDX-Eingabe ist nicht zum Lesen geöffnet.</translation>
     </message>
 </context>
 <context>
