@@ -4,6 +4,7 @@
 #include "CSdxWorkout.h"
 #include "SampleBudget.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QLoggingCategory>
 #include <QXmlStreamReader>
@@ -142,6 +143,8 @@ private:
 
 class Reader
 {
+    Q_DECLARE_TR_FUNCTIONS(SdxParser)
+
 public:
     explicit Reader(QIODevice *device)
         : m_input(device)
@@ -164,18 +167,17 @@ private:
     QString errorText() const
     {
         if (m_input.isTooLong())
-            return QStringLiteral("Line %1: too large: more than %2 bytes without markup.")
+            return tr("Line %1: too large: more than %2 bytes without markup.")
                 .arg(m_xml.lineNumber())
                 .arg(TokenBoundDevice::MaxTokenBytes);
         if (m_xml.error() == QXmlStreamReader::CustomError)
-            return QStringLiteral("Line %1: %2").arg(m_xml.lineNumber()).arg(m_xml.errorString());
+            return tr("Line %1: %2").arg(m_xml.lineNumber()).arg(m_xml.errorString());
         if (m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
             if (m_xml.characterOffset() == 0)
-                return QStringLiteral("The file is empty.");
-            return QStringLiteral("The file ends early, at line %1: it is truncated.")
-                .arg(m_xml.lineNumber());
+                return tr("The file is empty.");
+            return tr("The file ends early, at line %1: it is truncated.").arg(m_xml.lineNumber());
         }
-        return QStringLiteral("Not an SDX file: no well-formed XML (line %1, column %2: %3).")
+        return tr("Not an SDX file: no well-formed XML (line %1, column %2: %3).")
             .arg(m_xml.lineNumber())
             .arg(m_xml.columnNumber())
             .arg(m_xml.errorString());
@@ -190,8 +192,8 @@ private:
 
     bool failAttribute(const char *what, const QStringRef &value, const QString &attribute)
     {
-        return fail(QStringLiteral("invalid %1 \"%2\" in attribute %3 of <%4>.")
-                        .arg(QLatin1String(what), value.toString().left(MaxNumberLength), attribute,
+        return fail(tr("invalid %1 \"%2\" in attribute %3 of <%4>.")
+                        .arg(tr(what), value.toString().left(MaxNumberLength), attribute,
                              m_xml.name().toString()));
     }
 
@@ -202,14 +204,14 @@ private:
         while (!m_xml.atEnd()) {
             switch (m_xml.readNext()) {
             case QXmlStreamReader::DTD:
-                return fail(QStringLiteral("document type declarations are not allowed."));
+                return fail(tr("document type declarations are not allowed."));
             case QXmlStreamReader::StartElement:
                 return true;
             default:
                 break;
             }
         }
-        return fail(QStringLiteral("the file holds no XML element."));
+        return fail(tr("the file holds no XML element."));
     }
 
     bool readDocument(CSdxDocument &document)
@@ -217,7 +219,7 @@ private:
         if (!readToRoot())
             return false;
         if (m_xml.name() != QLatin1String("sdx"))
-            return fail(QStringLiteral("not an SDX file: the root element is <%1>, not <sdx>.")
+            return fail(tr("not an SDX file: the root element is <%1>, not <sdx>.")
                             .arg(m_xml.name().toString()));
         if (!checkVersion())
             return false;
@@ -241,7 +243,7 @@ private:
     {
         const QXmlStreamAttributes attributes = m_xml.attributes();
         if (!attributes.hasAttribute(QLatin1String("version")))
-            return fail(QStringLiteral("the SDX file does not give its format version."));
+            return fail(tr("the SDX file does not give its format version."));
         const QStringRef version = attributes.value(QLatin1String("version"));
         const int dot = version.indexOf(QLatin1Char('.'));
         int major = 0;
@@ -250,8 +252,8 @@ private:
                                 parseNumber(version.mid(dot + 1), minor) && major >= 0 &&
                                 minor >= 0;
         if (!wellFormed || major != SupportedMajorVersion)
-            return fail(QStringLiteral("unsupported SDX format version \"%1\"; this program "
-                                       "reads version %2.x.")
+            return fail(tr("unsupported SDX format version \"%1\"; this program "
+                           "reads version %2.x.")
                             .arg(version.toString().left(MaxNumberLength))
                             .arg(SupportedMajorVersion));
         return true;
@@ -267,7 +269,7 @@ private:
         const QStringRef text = attributes.value(name);
         T number{};
         if (!parseNumber(text, number))
-            return failAttribute("number", text, name);
+            return failAttribute(QT_TR_NOOP("number"), text, name);
         value = number;
         return true;
     }
@@ -279,8 +281,7 @@ private:
         if (!optionalNumber(attributes, name, number))
             return false;
         if (!number)
-            return fail(
-                QStringLiteral("<%1> lacks the attribute %2.").arg(m_xml.name().toString(), name));
+            return fail(tr("<%1> lacks the attribute %2.").arg(m_xml.name().toString(), name));
         value = *number;
         return true;
     }
@@ -297,7 +298,7 @@ private:
             const QStringRef start = attributes.value(QLatin1String("start"));
             const QDateTime time = parseTime(start);
             if (!time.isValid())
-                return failAttribute("time", start, QStringLiteral("start"));
+                return failAttribute(QT_TR_NOOP("time"), start, QStringLiteral("start"));
             workout.setTime(time);
         }
         double duration = 0;
@@ -347,8 +348,8 @@ private:
         const bool hasText = attributes.hasAttribute(QLatin1String("text"));
         const bool hasNumber = attributes.hasAttribute(QLatin1String("number"));
         if (hasText == hasNumber)
-            return fail(QStringLiteral("<ext> needs exactly one of the attributes text and "
-                                       "number."));
+            return fail(tr("<ext> needs exactly one of the attributes text and "
+                           "number."));
         const QString name = text(attributes, QStringLiteral("name"));
         if (hasNumber) {
             quint16 number = 0;
@@ -381,7 +382,7 @@ private:
     bool readDevice(CSdxWorkout &workout)
     {
         if (workout.sdxDevice())
-            return fail(QStringLiteral("a workout holds more than one <device>."));
+            return fail(tr("a workout holds more than one <device>."));
         const QXmlStreamAttributes attributes = m_xml.attributes();
         auto device = std::make_unique<CSdxDevice>(text(attributes, QStringLiteral("id")),
                                                    text(attributes, QStringLiteral("make")),
@@ -496,7 +497,7 @@ private:
                 return false;
             workout.SamplesAppend(std::move(sample));
             if (SampleBudget::isExhausted())
-                return fail(QStringLiteral("too large: more samples than one file may hold."));
+                return fail(tr("too large: more samples than one file may hold."));
         }
         return !m_xml.hasError();
     }
@@ -511,11 +512,11 @@ private:
                 continue;
             const int channel = channelId(name);
             if (channel < 0)
-                return fail(QStringLiteral("invalid channel \"%1\" in <s>.")
+                return fail(tr("invalid channel \"%1\" in <s>.")
                                 .arg(name.toString().left(MaxNumberLength)));
             float value = 0;
             if (!parseNumber(attribute.value(), value))
-                return failAttribute("number", attribute.value(), name.toString());
+                return failAttribute(QT_TR_NOOP("number"), attribute.value(), name.toString());
             sample.AddValue(channel, value);
         }
         if (!readExtensions(
@@ -542,7 +543,8 @@ bool SdxParser::parse()
     m_document.deleteWorkouts();
     m_error.clear();
     if (!m_device || !m_device->isReadable()) {
-        m_error = QStringLiteral("The SDX input is not open for reading.");
+        m_error =
+            QCoreApplication::translate("SdxParser", "The SDX input is not open for reading.");
         return false;
     }
     Reader reader(m_device);

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>ActivityDlg</name>
+    <message>
+        <source>Activities</source>
+        <translation>Aktivitäten</translation>
+    </message>
+</context>
+<context>
     <name>AppSetupWizard</name>
     <message>
         <source>Initial Setup</source>
@@ -254,6 +261,18 @@ Trainings nicht überschrieben, es können Duplikate entstehen.
         <source>Logout without saving workouts?</source>
         <translation>Ohne Speichern der Trainings abmelden?</translation>
     </message>
+    <message>
+        <source>Already in the queue</source>
+        <translation>Bereits in der Warteschlange</translation>
+    </message>
+    <message>
+        <source>1 ride was already in the queue and was skipped.</source>
+        <translation>1 Fahrt war bereits in der Warteschlange und wurde übersprungen.</translation>
+    </message>
+    <message>
+        <source>%1 rides were already in the queue and were skipped.</source>
+        <translation>%1 Fahrten waren bereits in der Warteschlange und wurden übersprungen.</translation>
+    </message>
 </context>
 <context>
     <name>COptionsDlg</name>
@@ -338,6 +357,18 @@ Trainings nicht überschrieben, es können Duplikate entstehen.
     <message>
         <source>Error: the uploaded workout %1 stays in the queue: it cannot be moved into %2. It may be sent again next time.</source>
         <translation>Fehler: Das hochgeladene Training %1 bleibt in der Warteschlange: Es kann nicht nach %2 verschoben werden. Es wird beim nächsten Mal möglicherweise erneut gesendet.</translation>
+    </message>
+    <message>
+        <source>it holds no samples to write</source>
+        <translation>es enthält keine Messwerte zum Schreiben</translation>
+    </message>
+    <message>
+        <source>no folder is set for Folder saves in Options</source>
+        <translation>in den Optionen ist kein Ordner für das Speichern in einen Ordner festgelegt</translation>
+    </message>
+    <message>
+        <source>Error saving workout of %1: %2</source>
+        <translation>Fehler beim Speichern des Trainings von %1: %2</translation>
     </message>
 </context>
 <context>
@@ -505,6 +536,14 @@ Trainings nicht überschrieben, es können Duplikate entstehen.
         <source>Comment</source>
         <translation>Kommentar</translation>
     </message>
+    <message>
+        <source>already saved</source>
+        <translation>bereits gespeichert</translation>
+    </message>
+    <message>
+        <source>This ride was saved or uploaded under this account before.</source>
+        <translation>Diese Fahrt wurde unter diesem Konto bereits gespeichert oder hochgeladen.</translation>
+    </message>
 </context>
 <context>
     <name>CWorkoutTableModelDelegate</name>
@@ -523,6 +562,10 @@ Trainings nicht überschrieben, es können Duplikate entstehen.
     <message>
         <source>Velantro AXO+ 4.0</source>
         <translation>Velantro AXO+ 4.0</translation>
+    </message>
+    <message>
+        <source>Folder (FIT / TCX / GPX / CSV)</source>
+        <translation>Ordner (FIT / TCX / GPX / CSV)</translation>
     </message>
 </context>
 <context>
@@ -552,16 +595,8 @@ Trainings nicht überschrieben, es können Duplikate entstehen.
         <translation>name</translation>
     </message>
     <message>
-        <source>Output format: json (default) or sdx.</source>
-        <translation>Ausgabeformat: json (Standard) oder sdx.</translation>
-    </message>
-    <message>
         <source>format</source>
         <translation>format</translation>
-    </message>
-    <message>
-        <source>Write to &lt;path&gt; (json) or into the folder &lt;path&gt; (sdx).</source>
-        <translation>Nach &lt;path&gt; (json) oder in den Ordner &lt;path&gt; (sdx) schreiben.</translation>
     </message>
     <message>
         <source>path</source>
@@ -584,14 +619,6 @@ Trainings nicht überschrieben, es können Duplikate entstehen.
         <translation>keine FILE angegeben</translation>
     </message>
     <message>
-        <source>unknown format %1 (json or sdx)</source>
-        <translation>unbekanntes Format %1 (json oder sdx)</translation>
-    </message>
-    <message>
-        <source>--format sdx needs --output</source>
-        <translation>--format sdx braucht --output</translation>
-    </message>
-    <message>
         <source>standard output</source>
         <translation>Standardausgabe</translation>
     </message>
@@ -602,6 +629,38 @@ Trainings nicht überschrieben, es können Duplikate entstehen.
     <message>
         <source>cannot write a workout into %1</source>
         <translation>in %1 kann kein Training geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Report what stands in the way of each supported unit on this machine, with the remedy; changes nothing.</source>
+        <translation>Meldet, was jedem unterstützten Gerät auf diesem Rechner im Weg steht, mit der Abhilfe; ändert nichts.</translation>
+    </message>
+    <message>
+        <source>Output format: json (default), sdx, fit, tcx, gpx or csv.</source>
+        <translation>Ausgabeformat: json (Standard), sdx, fit, tcx, gpx oder csv.</translation>
+    </message>
+    <message>
+        <source>Write to &lt;path&gt; (json) or into the folder &lt;path&gt; (the other formats).</source>
+        <translation>Nach &lt;path&gt; schreiben (json) oder in den Ordner &lt;path&gt; (die anderen Formate).</translation>
+    </message>
+    <message>
+        <source>--check-devices takes no other option and no FILE</source>
+        <translation>--check-devices nimmt keine weitere Option und keine DATEI</translation>
+    </message>
+    <message>
+        <source>unknown format %1 (json, sdx, fit, tcx, gpx or csv)</source>
+        <translation>unbekanntes Format %1 (json, sdx, fit, tcx, gpx oder csv)</translation>
+    </message>
+    <message>
+        <source>--format %1 needs --output</source>
+        <translation>--format %1 braucht --output</translation>
+    </message>
+    <message>
+        <source>the workout holds no samples to write</source>
+        <translation>das Training enthält keine Messwerte zum Schreiben</translation>
+    </message>
+    <message>
+        <source>%1 cannot carry %2</source>
+        <translation>%1 kann %2 nicht aufnehmen</translation>
     </message>
 </context>
 <context>
@@ -661,6 +720,220 @@ Drücken Sie die Taste [mode] am Gerät und versuchen Sie es erneut.</translatio
     <message>
         <source>Failed to clear interval information.</source>
         <translation>Die Intervalldaten konnten nicht gelöscht werden.</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceCheckDialog</name>
+    <message>
+        <source>Check Devices</source>
+        <translation>Geräte prüfen</translation>
+    </message>
+    <message>
+        <source>Check Again</source>
+        <translation>Erneut prüfen</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceDoctor</name>
+    <message>
+        <source>Remedy: %1</source>
+        <translation>Abhilfe: %1</translation>
+    </message>
+    <message>
+        <source>install the udev rule: sudo install -m 644 packaging/udev/%1 /etc/udev/rules.d/ &amp;&amp; sudo udevadm control --reload &amp;&amp; sudo udevadm trigger, then plug the device in again</source>
+        <translation>die udev-Regel installieren: sudo install -m 644 packaging/udev/%1 /etc/udev/rules.d/ &amp;&amp; sudo udevadm control --reload &amp;&amp; sudo udevadm trigger, dann das Gerät neu anschließen</translation>
+    </message>
+    <message>
+        <source>set &quot;backend=serial&quot; under [ftdi] in %1</source>
+        <translation>in %1 unter [ftdi] &quot;backend=serial&quot; setzen</translation>
+    </message>
+    <message>
+        <source>FTDI adapters (%1)</source>
+        <translation>FTDI-Adapter (%1)</translation>
+    </message>
+    <message>
+        <source>the D2XX library will be used. %1</source>
+        <translation>die D2XX-Bibliothek wird verwendet. %1</translation>
+    </message>
+    <message>
+        <source>the kernel&apos;s serial driver will be used, on %1. %2</source>
+        <translation>der serielle Treiber des Kernels wird verwendet, an %1. %2</translation>
+    </message>
+    <message>
+        <source>nothing can serve them. %1</source>
+        <translation>nichts kann sie bedienen. %1</translation>
+    </message>
+    <message>
+        <source>connect the cradle or cable; &quot;lsusb -d 0403:&quot; should then list it</source>
+        <translation>Halterung oder Kabel anschließen; &quot;lsusb -d 0403:&quot; sollte sie dann auflisten</translation>
+    </message>
+    <message>
+        <source>load the kernel&apos;s driver: sudo modprobe ftdi_sio</source>
+        <translation>den Treiber des Kernels laden: sudo modprobe ftdi_sio</translation>
+    </message>
+    <message>
+        <source>FTDI adapter %1:%2%3 on USB %4</source>
+        <translation>FTDI-Adapter %1:%2%3 an USB %4</translation>
+    </message>
+    <message>
+        <source> (serial %1)</source>
+        <translation> (Seriennummer %1)</translation>
+    </message>
+    <message>
+        <source>no driver holds it</source>
+        <translation>kein Treiber belegt ihn</translation>
+    </message>
+    <message>
+        <source>; the D2XX library can open it</source>
+        <translation>; die D2XX-Bibliothek kann ihn öffnen</translation>
+    </message>
+    <message>
+        <source>, so it has no serial port</source>
+        <translation>, daher hat er keinen seriellen Anschluss</translation>
+    </message>
+    <message>
+        <source>held by ftdi_sio</source>
+        <translation>belegt von ftdi_sio</translation>
+    </message>
+    <message>
+        <source>held by ftdi_sio as %1</source>
+        <translation>belegt von ftdi_sio als %1</translation>
+    </message>
+    <message>
+        <source>; the D2XX library cannot open it while ftdi_sio holds it</source>
+        <translation>; die D2XX-Bibliothek kann ihn nicht öffnen, solange ftdi_sio ihn belegt</translation>
+    </message>
+    <message>
+        <source>use the kernel&apos;s driver: %1; or release the adapter until the next boot: sudo rmmod ftdi_sio</source>
+        <translation>den Treiber des Kernels verwenden: %1; oder den Adapter bis zum nächsten Neustart freigeben: sudo rmmod ftdi_sio</translation>
+    </message>
+    <message>
+        <source>; Logbridge uses it</source>
+        <translation>; Logbridge verwendet ihn</translation>
+    </message>
+    <message>
+        <source>held by the driver %1, perhaps another program has it open</source>
+        <translation>belegt vom Treiber %1, vielleicht hat ein anderes Programm ihn geöffnet</translation>
+    </message>
+    <message>
+        <source>you may not open this adapter&apos;s USB device</source>
+        <translation>Sie dürfen das USB-Gerät dieses Adapters nicht öffnen</translation>
+    </message>
+    <message>
+        <source>Serial ports (%1)</source>
+        <translation>Serielle Anschlüsse (%1)</translation>
+    </message>
+    <message>
+        <source>no USB serial port (/dev/ttyUSB*, /dev/ttyACM*) is present</source>
+        <translation>kein serieller USB-Anschluss (/dev/ttyUSB*, /dev/ttyACM*) ist vorhanden</translation>
+    </message>
+    <message>
+        <source>Serial port %1</source>
+        <translation>Serieller Anschluss %1</translation>
+    </message>
+    <message>
+        <source> (driver %1)</source>
+        <translation> (Treiber %1)</translation>
+    </message>
+    <message>
+        <source>you may open it%1</source>
+        <translation>Sie dürfen ihn öffnen%1</translation>
+    </message>
+    <message>
+        <source>you may not open it%1; it belongs to the group %2</source>
+        <translation>Sie dürfen ihn nicht öffnen%1; er gehört der Gruppe %2</translation>
+    </message>
+    <message>
+        <source>join the group: sudo usermod -aG %1 &quot;$USER&quot;, then log out and in again</source>
+        <translation>der Gruppe beitreten: sudo usermod -aG %1 &quot;$USER&quot;, dann ab- und wieder anmelden</translation>
+    </message>
+    <message>
+        <source>; or </source>
+        <translation>; oder </translation>
+    </message>
+    <message>
+        <source>udev rule %1</source>
+        <translation>udev-Regel %1</translation>
+    </message>
+    <message>
+        <source>not installed; without it FTDI adapters and the watch need the dialout group or root</source>
+        <translation>nicht installiert; ohne sie brauchen FTDI-Adapter und die Uhr die Gruppe dialout oder root</translation>
+    </message>
+    <message>
+        <source>installed as %1</source>
+        <translation>installiert als %1</translation>
+    </message>
+    <message>
+        <source>ModemManager</source>
+        <translation>ModemManager</translation>
+    </message>
+    <message>
+        <source>not running</source>
+        <translation>läuft nicht</translation>
+    </message>
+    <message>
+        <source>running; the installed udev rule keeps it off FTDI adapters</source>
+        <translation>läuft; die installierte udev-Regel hält ihn von FTDI-Adaptern fern</translation>
+    </message>
+    <message>
+        <source>running; it probes new serial ports, which garbles the first bytes the program exchanges with a unit</source>
+        <translation>läuft; er prüft neue serielle Anschlüsse, was die ersten Bytes verfälscht, die das Programm mit einem Gerät austauscht</translation>
+    </message>
+    <message>
+        <source>%1 (it tells ModemManager to leave FTDI adapters alone); or stop it: sudo systemctl stop ModemManager</source>
+        <translation>%1 (sie weist ModemManager an, FTDI-Adapter in Ruhe zu lassen); oder ihn anhalten: sudo systemctl stop ModemManager</translation>
+    </message>
+    <message>
+        <source>GPS watch (USB HID 0cc2:d703)</source>
+        <translation>GPS-Uhr (USB HID 0cc2:d703)</translation>
+    </message>
+    <message>
+        <source>not connected</source>
+        <translation>nicht angeschlossen</translation>
+    </message>
+    <message>
+        <source>connect the watch with its USB cable</source>
+        <translation>die Uhr mit ihrem USB-Kabel anschließen</translation>
+    </message>
+    <message>
+        <source>connected, but it has no hidraw device</source>
+        <translation>angeschlossen, aber sie hat kein hidraw-Gerät</translation>
+    </message>
+    <message>
+        <source>load the driver: sudo modprobe hidraw</source>
+        <translation>den Treiber laden: sudo modprobe hidraw</translation>
+    </message>
+    <message>
+        <source>connected as %1, and you may open it</source>
+        <translation>angeschlossen als %1, und Sie dürfen sie öffnen</translation>
+    </message>
+    <message>
+        <source>connected as %1, but you may not open it</source>
+        <translation>angeschlossen als %1, aber Sie dürfen sie nicht öffnen</translation>
+    </message>
+    <message>
+        <source>connected, but %1 is missing</source>
+        <translation>angeschlossen, aber %1 fehlt</translation>
+    </message>
+    <message>
+        <source>GPS watch drive</source>
+        <translation>Laufwerk der GPS-Uhr</translation>
+    </message>
+    <message>
+        <source>mounted at %1</source>
+        <translation>eingehängt unter %1</translation>
+    </message>
+    <message>
+        <source>no mounted drive holds %1</source>
+        <translation>kein eingehängtes Laufwerk enthält %1</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> oder </translation>
+    </message>
+    <message>
+        <source>connect the watch in its drive mode; a desktop mounts it on its own, otherwise find it with &quot;lsblk -o NAME,LABEL,MOUNTPOINT&quot; and mount it: udisksctl mount -b /dev/sdX1</source>
+        <translation>die Uhr im Laufwerksmodus anschließen; ein Desktop hängt sie selbst ein, sonst mit &quot;lsblk -o NAME,LABEL,MOUNTPOINT&quot; suchen und einhängen: udisksctl mount -b /dev/sdX1</translation>
     </message>
 </context>
 <context>
@@ -739,6 +1012,473 @@ Drücken Sie die Taste [mode] am Gerät und versuchen Sie es erneut.</translatio
     <message>
         <source>Download</source>
         <translation>Herunterladen</translation>
+    </message>
+</context>
+<context>
+    <name>DialogImpl</name>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Ein</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>Tone 1</source>
+        <translation>Ton 1</translation>
+    </message>
+    <message>
+        <source>Tone 2</source>
+        <translation>Ton 2</translation>
+    </message>
+    <message>
+        <source>Timex Run Trainer 2.0 Settings</source>
+        <translation>Timex Run Trainer 2.0 Einstellungen</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Hands Free</source>
+        <translation>Freihändig</translation>
+    </message>
+    <message>
+        <source>Interval Timer</source>
+        <translation>Intervall-Timer</translation>
+    </message>
+    <message>
+        <source>Units</source>
+        <translation>Einheiten</translation>
+    </message>
+    <message>
+        <source>Sensors</source>
+        <translation>Sensoren</translation>
+    </message>
+    <message>
+        <source>User Info</source>
+        <translation>Benutzerdaten</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Anzeige</translation>
+    </message>
+    <message>
+        <source>Recovery</source>
+        <translation>Erholung</translation>
+    </message>
+    <message>
+        <source>Nutrition</source>
+        <translation>Ernährung</translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <source>Zones</source>
+        <translation>Zonen</translation>
+    </message>
+    <message>
+        <source>Watch</source>
+        <translation>Uhr</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>12 Hour</source>
+        <translation>12 Stunden</translation>
+    </message>
+    <message>
+        <source>24 Hour</source>
+        <translation>24 Stunden</translation>
+    </message>
+    <message>
+        <source>MM-DD-YY</source>
+        <translation>MM-TT-JJ</translation>
+    </message>
+    <message>
+        <source>DD.MM.YY</source>
+        <translation>TT.MM.JJ</translation>
+    </message>
+    <message>
+        <source>Time Format</source>
+        <translation>Zeitformat</translation>
+    </message>
+    <message>
+        <source>Date Format</source>
+        <translation>Datumsformat</translation>
+    </message>
+    <message>
+        <source>GPS Time</source>
+        <translation>GPS-Zeit</translation>
+    </message>
+    <message>
+        <source>Set Date and Time</source>
+        <translation>Datum und Uhrzeit einstellen</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importieren</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source>Distance</source>
+        <translation>Strecke</translation>
+    </message>
+    <message>
+        <source>Auto Split</source>
+        <translation>Auto-Runde</translation>
+    </message>
+    <message>
+        <source>Split Distance</source>
+        <translation>Rundenstrecke</translation>
+    </message>
+    <message>
+        <source>Split Time</source>
+        <translation>Rundenzeit</translation>
+    </message>
+    <message>
+        <source>Auto Stop/Resume</source>
+        <translation>Auto-Stopp/Fortsetzen</translation>
+    </message>
+    <message>
+        <source>Speed Threshold</source>
+        <translation>Geschwindigkeitsschwelle</translation>
+    </message>
+    <message>
+        <source>Type 1</source>
+        <translation>Typ 1</translation>
+    </message>
+    <message>
+        <source>Type 2</source>
+        <translation>Typ 2</translation>
+    </message>
+    <message>
+        <source>Repeats</source>
+        <translation>Wiederholungen</translation>
+    </message>
+    <message>
+        <source>Vibrate</source>
+        <translation>Vibration</translation>
+    </message>
+    <message>
+        <source>Alert</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Englisch</translation>
+    </message>
+    <message>
+        <source>Metric</source>
+        <translation>Metrisch</translation>
+    </message>
+    <message>
+        <source>Miles</source>
+        <translation>Meilen</translation>
+    </message>
+    <message>
+        <source>Kilometers</source>
+        <translation>Kilometer</translation>
+    </message>
+    <message>
+        <source>Min/Mi</source>
+        <translation>Min/Mi</translation>
+    </message>
+    <message>
+        <source>Min/KM</source>
+        <translation>Min/km</translation>
+    </message>
+    <message>
+        <source>MPH</source>
+        <translation>mph</translation>
+    </message>
+    <message>
+        <source>KPH</source>
+        <translation>km/h</translation>
+    </message>
+    <message>
+        <source>BPM</source>
+        <translation>S/min</translation>
+    </message>
+    <message>
+        <source>% of Max</source>
+        <translation>% vom Maximum</translation>
+    </message>
+    <message>
+        <source>Feet</source>
+        <translation>Fuß</translation>
+    </message>
+    <message>
+        <source>Meters</source>
+        <translation>Meter</translation>
+    </message>
+    <message>
+        <source>Cadence Only</source>
+        <translation>Nur Trittfrequenz</translation>
+    </message>
+    <message>
+        <source>GPS</source>
+        <translation>GPS</translation>
+    </message>
+    <message>
+        <source>Heart Rate</source>
+        <translation>Herzfrequenz</translation>
+    </message>
+    <message>
+        <source>Foot Pod</source>
+        <translation>Laufsensor</translation>
+    </message>
+    <message>
+        <source>Calibration Factor %</source>
+        <translation>Kalibrierungsfaktor %</translation>
+    </message>
+    <message>
+        <source>Male</source>
+        <translation>Männlich</translation>
+    </message>
+    <message>
+        <source>Female</source>
+        <translation>Weiblich</translation>
+    </message>
+    <message>
+        <source>Gender</source>
+        <translation>Geschlecht</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Weight</source>
+        <translation>Gewicht</translation>
+    </message>
+    <message>
+        <source>Date of Birth</source>
+        <translation>Geburtsdatum</translation>
+    </message>
+    <message>
+        <source>Max Heart Rate</source>
+        <translation>Maximale Herzfrequenz</translation>
+    </message>
+    <message>
+        <source>Chrono 1</source>
+        <translation>Stoppuhr 1</translation>
+    </message>
+    <message>
+        <source>Chrono 2</source>
+        <translation>Stoppuhr 2</translation>
+    </message>
+    <message>
+        <source>Chrono 3</source>
+        <translation>Stoppuhr 3</translation>
+    </message>
+    <message>
+        <source>Interval Timer 1</source>
+        <translation>Intervall-Timer 1</translation>
+    </message>
+    <message>
+        <source>Interval Timer 2</source>
+        <translation>Intervall-Timer 2</translation>
+    </message>
+    <message>
+        <source>Interval Timer 3</source>
+        <translation>Intervall-Timer 3</translation>
+    </message>
+    <message>
+        <source>30 Seconds</source>
+        <translation>30 Sekunden</translation>
+    </message>
+    <message>
+        <source>1 Minute</source>
+        <translation>1 Minute</translation>
+    </message>
+    <message>
+        <source>2 Minutes</source>
+        <translation>2 Minuten</translation>
+    </message>
+    <message>
+        <source>Recovery Timer</source>
+        <translation>Erholungs-Timer</translation>
+    </message>
+    <message>
+        <source>Drink Alert</source>
+        <translation>Trinkalarm</translation>
+    </message>
+    <message>
+        <source>Drink Interval</source>
+        <translation>Trinkintervall</translation>
+    </message>
+    <message>
+        <source>Eat Alert</source>
+        <translation>Essalarm</translation>
+    </message>
+    <message>
+        <source>Eat Interval</source>
+        <translation>Essintervall</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>Montag</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>Dienstag</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>Mittwoch</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>Donnerstag</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>Freitag</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>Samstag</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>Sonntag</translation>
+    </message>
+    <message>
+        <source>Daily</source>
+        <translation>Täglich</translation>
+    </message>
+    <message>
+        <source>Weekday</source>
+        <translation>Werktags</translation>
+    </message>
+    <message>
+        <source>Weekend</source>
+        <translation>Wochenende</translation>
+    </message>
+    <message>
+        <source>Once</source>
+        <translation>Einmal</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>Alarm 1</source>
+        <translation>Alarm 1</translation>
+    </message>
+    <message>
+        <source>Alarm 2</source>
+        <translation>Alarm 2</translation>
+    </message>
+    <message>
+        <source>When</source>
+        <translation>Wann</translation>
+    </message>
+    <message>
+        <source>Armed</source>
+        <translation>Aktiviert</translation>
+    </message>
+    <message>
+        <source>Chrono</source>
+        <translation>Stoppuhr</translation>
+    </message>
+    <message>
+        <source>Warmup</source>
+        <translation>Aufwärmen</translation>
+    </message>
+    <message>
+        <source>Cooldown</source>
+        <translation>Abkühlen</translation>
+    </message>
+    <message>
+        <source>Interval Timer %1</source>
+        <translation>Intervall-Timer %1</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Weiß</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>Schwarz</translation>
+    </message>
+    <message>
+        <source>Button Beep</source>
+        <translation>Tastenton</translation>
+    </message>
+    <message>
+        <source>Hourly Chime</source>
+        <translation>Stundensignal</translation>
+    </message>
+    <message>
+        <source>Text Color</source>
+        <translation>Textfarbe</translation>
+    </message>
+    <message>
+        <source>The settings file was incomplete; the settings it lacked are shown as zero.</source>
+        <translation>Die Einstellungsdatei war unvollständig; die fehlenden Einstellungen werden als null angezeigt.</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Settings file could not be imported.</source>
+        <translation>Die Einstellungsdatei konnte nicht importiert werden.</translation>
+    </message>
+    <message>
+        <source>Settings file could not be exported.</source>
+        <translation>Die Einstellungsdatei konnte nicht exportiert werden.</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Settings (*.set)</source>
+        <translation>Einstellungen (*.set)</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Make sure that the device is plugged in and turned on.</source>
+        <translation>Stellen Sie sicher, dass das Gerät angeschlossen und eingeschaltet ist.</translation>
+    </message>
+    <message>
+        <source>Pace</source>
+        <translation>Pace</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Altitude</source>
+        <translation>Höhe</translation>
     </message>
 </context>
 <context>
@@ -873,6 +1613,62 @@ Drücken Sie die Taste [mode] am Gerät und versuchen Sie es erneut.</translatio
     <message>
         <source>a data message in file %1 is cut short</source>
         <translation>eine Datennachricht in Datei %1 ist abgeschnitten</translation>
+    </message>
+</context>
+<context>
+    <name>FitWorkoutWriter</name>
+    <message>
+        <source>The workout&apos;s start time is outside the range of FIT times.</source>
+        <translation>Die Startzeit des Trainings liegt außerhalb des Bereichs der FIT-Zeiten.</translation>
+    </message>
+</context>
+<context>
+    <name>FtdiBackend</name>
+    <message>
+        <source> The setting &quot;ftdi/port&quot; names its port.</source>
+        <translation> Die Einstellung &quot;ftdi/port&quot; nennt seinen Anschluss.</translation>
+    </message>
+    <message>
+        <source> No FTDI adapter is connected as a serial port.</source>
+        <translation> Kein FTDI-Adapter ist als serieller Anschluss angeschlossen.</translation>
+    </message>
+    <message>
+        <source> It is the FTDI serial port %1 the system lists.</source>
+        <translation> Es ist der serielle FTDI-Anschluss %1, den das System auflistet.</translation>
+    </message>
+    <message>
+        <source>The setting &quot;ftdi/backend&quot; asks for the serial driver.</source>
+        <translation>Die Einstellung &quot;ftdi/backend&quot; verlangt den seriellen Treiber.</translation>
+    </message>
+    <message>
+        <source>The setting &quot;ftdi/backend&quot; asks for the D2XX library.</source>
+        <translation>Die Einstellung &quot;ftdi/backend&quot; verlangt die D2XX-Bibliothek.</translation>
+    </message>
+    <message>
+        <source>The setting &quot;ftdi/backend&quot; asks for the D2XX library, which cannot be loaded.</source>
+        <translation>Die Einstellung &quot;ftdi/backend&quot; verlangt die D2XX-Bibliothek, die nicht geladen werden kann.</translation>
+    </message>
+    <message>
+        <source>The D2XX library is installed.</source>
+        <translation>Die D2XX-Bibliothek ist installiert.</translation>
+    </message>
+    <message>
+        <source>The D2XX library is not installed; the serial driver serves.</source>
+        <translation>Die D2XX-Bibliothek ist nicht installiert; der serielle Treiber übernimmt.</translation>
+    </message>
+</context>
+<context>
+    <name>FtdiSerialDevice</name>
+    <message>
+        <source>Unable to open the FTDI adapter&apos;s serial port %1: %2</source>
+        <translation>Der serielle Anschluss %1 des FTDI-Adapters kann nicht geöffnet werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>GpxWorkoutWriter</name>
+    <message>
+        <source>The workout has no positions, which the points of a GPX track need.</source>
+        <translation>Das Training hat keine Positionen, die die Punkte eines GPX-Tracks brauchen.</translation>
     </message>
 </context>
 <context>
@@ -1244,6 +2040,14 @@ Drücken Sie die Taste [mode] am Gerät und versuchen Sie es erneut.</translatio
         <source>Merge two or more selected workouts.</source>
         <translation>Zwei oder mehr ausgewählte Trainings zusammenführen.</translation>
     </message>
+    <message>
+        <source>Check Devices...</source>
+        <translation>Geräte prüfen...</translation>
+    </message>
+    <message>
+        <source>Show what stands in the way of each supported device on this computer.</source>
+        <translation>Zeigt, was jedem unterstützten Gerät auf diesem Computer im Weg steht.</translation>
+    </message>
 </context>
 <context>
     <name>PluginLoader</name>
@@ -1265,10 +2069,180 @@ Drücken Sie die Taste [mode] am Gerät und versuchen Sie es erneut.</translatio
     </message>
 </context>
 <context>
+    <name>QObject</name>
+    <message>
+        <source>A new version of firmware is available for download</source>
+        <translation>Eine neue Firmware-Version steht zum Herunterladen bereit</translation>
+    </message>
+    <message>
+        <source>Download Now</source>
+        <translation>Jetzt herunterladen</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Später</translation>
+    </message>
+    <message>
+        <source>For more information goto:
+ %1
+New Version: %2
+Current Version: %3
+</source>
+        <translation>Weitere Informationen unter:
+ %1
+Neue Version: %2
+Aktuelle Version: %3
+</translation>
+    </message>
+</context>
+<context>
+    <name>QueuePreview</name>
+    <message>
+        <source>Preview...</source>
+        <translation>Vorschau...</translation>
+    </message>
+</context>
+<context>
     <name>RideParser</name>
     <message>
         <source>Parsing results...</source>
         <translation>Ergebnisse werden ausgewertet...</translation>
+    </message>
+</context>
+<context>
+    <name>RidePreview</name>
+    <message>
+        <source>Power</source>
+        <translation>Leistung</translation>
+    </message>
+    <message>
+        <source>Heart rate</source>
+        <translation>Herzfrequenz</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Cadence</source>
+        <translation>Trittfrequenz</translation>
+    </message>
+    <message>
+        <source>Elevation</source>
+        <translation>Höhe</translation>
+    </message>
+</context>
+<context>
+    <name>RidePreviewPanel</name>
+    <message>
+        <source>Ride Preview</source>
+        <translation>Fahrtvorschau</translation>
+    </message>
+    <message>
+        <source>Select a ride in the queue to preview it.</source>
+        <translation>Wählen Sie eine Fahrt in der Warteschlange, um ihre Vorschau zu sehen.</translation>
+    </message>
+    <message>
+        <source>This workout has no samples to preview.</source>
+        <translation>Dieses Training hat keine Messwerte für eine Vorschau.</translation>
+    </message>
+</context>
+<context>
+    <name>RidePreviewView</name>
+    <message>
+        <source>This ride has no power, heart rate, speed, cadence, elevation or positions to show.</source>
+        <translation>Diese Fahrt hat keine Leistung, Herzfrequenz, Geschwindigkeit, Trittfrequenz, Höhe oder Positionen zum Anzeigen.</translation>
+    </message>
+    <message>
+        <source>Time (min)</source>
+        <translation>Zeit (min)</translation>
+    </message>
+    <message>
+        <source>Longitude</source>
+        <translation>Längengrad</translation>
+    </message>
+    <message>
+        <source>Latitude</source>
+        <translation>Breitengrad</translation>
+    </message>
+</context>
+<context>
+    <name>SdxParser</name>
+    <message>
+        <source>Line %1: too large: more than %2 bytes without markup.</source>
+        <translation>Zeile %1: zu groß: mehr als %2 Bytes ohne Markup.</translation>
+    </message>
+    <message>
+        <source>Line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>The file is empty.</source>
+        <translation>Die Datei ist leer.</translation>
+    </message>
+    <message>
+        <source>The file ends early, at line %1: it is truncated.</source>
+        <translation>Die Datei endet vorzeitig, in Zeile %1: sie ist abgeschnitten.</translation>
+    </message>
+    <message>
+        <source>Not an SDX file: no well-formed XML (line %1, column %2: %3).</source>
+        <translation>Keine SDX-Datei: kein wohlgeformtes XML (Zeile %1, Spalte %2: %3).</translation>
+    </message>
+    <message>
+        <source>invalid %1 &quot;%2&quot; in attribute %3 of &lt;%4&gt;.</source>
+        <translation>ungültige %1 „%2“ im Attribut %3 von &lt;%4&gt;.</translation>
+    </message>
+    <message>
+        <source>document type declarations are not allowed.</source>
+        <translation>Dokumenttyp-Deklarationen sind nicht erlaubt.</translation>
+    </message>
+    <message>
+        <source>the file holds no XML element.</source>
+        <translation>die Datei enthält kein XML-Element.</translation>
+    </message>
+    <message>
+        <source>not an SDX file: the root element is &lt;%1&gt;, not &lt;sdx&gt;.</source>
+        <translation>keine SDX-Datei: das Wurzelelement ist &lt;%1&gt;, nicht &lt;sdx&gt;.</translation>
+    </message>
+    <message>
+        <source>the SDX file does not give its format version.</source>
+        <translation>die SDX-Datei gibt ihre Formatversion nicht an.</translation>
+    </message>
+    <message>
+        <source>unsupported SDX format version &quot;%1&quot;; this program reads version %2.x.</source>
+        <translation>nicht unterstützte SDX-Formatversion „%1“; dieses Programm liest Version %2.x.</translation>
+    </message>
+    <message>
+        <source>number</source>
+        <translation>Zahl</translation>
+    </message>
+    <message>
+        <source>&lt;%1&gt; lacks the attribute %2.</source>
+        <translation>&lt;%1&gt; fehlt das Attribut %2.</translation>
+    </message>
+    <message>
+        <source>time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>&lt;ext&gt; needs exactly one of the attributes text and number.</source>
+        <translation>&lt;ext&gt; braucht genau eines der Attribute text und number.</translation>
+    </message>
+    <message>
+        <source>a workout holds more than one &lt;device&gt;.</source>
+        <translation>ein Training enthält mehr als ein &lt;device&gt;.</translation>
+    </message>
+    <message>
+        <source>too large: more samples than one file may hold.</source>
+        <translation>zu groß: mehr Messwerte, als eine Datei enthalten darf.</translation>
+    </message>
+    <message>
+        <source>invalid channel &quot;%1&quot; in &lt;s&gt;.</source>
+        <translation>ungültiger Kanal „%1“ in &lt;s&gt;.</translation>
+    </message>
+    <message>
+        <source>The SDX input is not open for reading.</source>
+        <translation>Die SDX-Eingabe ist nicht zum Lesen geöffnet.</translation>
     </message>
 </context>
 <context>
@@ -1280,6 +2254,330 @@ Drücken Sie die Taste [mode] am Gerät und versuchen Sie es erneut.</translatio
     <message>
         <source>No such serial port</source>
         <translation>Diese serielle Schnittstelle gibt es nicht</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsDisplayOptions</name>
+    <message>
+        <source>2 Lines</source>
+        <translation>2 Zeilen</translation>
+    </message>
+    <message>
+        <source>3 Lines</source>
+        <translation>3 Zeilen</translation>
+    </message>
+    <message>
+        <source>Display Lines</source>
+        <translation>Anzeigezeilen</translation>
+    </message>
+    <message>
+        <source>Top Line</source>
+        <translation>Obere Zeile</translation>
+    </message>
+    <message>
+        <source>Middle Line</source>
+        <translation>Mittlere Zeile</translation>
+    </message>
+    <message>
+        <source>Bottom Line</source>
+        <translation>Untere Zeile</translation>
+    </message>
+    <message>
+        <source>Split Time</source>
+        <translation>Zwischenzeit</translation>
+    </message>
+    <message>
+        <source>Lap Time</source>
+        <translation>Rundenzeit</translation>
+    </message>
+    <message>
+        <source>Int Time/Dist</source>
+        <translation>Int.-Zeit/Strecke</translation>
+    </message>
+    <message>
+        <source>Prev Lap Time</source>
+        <translation>Letzte Rundenzeit</translation>
+    </message>
+    <message>
+        <source>Prev Time/Dist</source>
+        <translation>Letzte Zeit/Strecke</translation>
+    </message>
+    <message>
+        <source>Total Time</source>
+        <translation>Gesamtzeit</translation>
+    </message>
+    <message>
+        <source>Lap Number</source>
+        <translation>Rundennummer</translation>
+    </message>
+    <message>
+        <source>Interval Number</source>
+        <translation>Intervallnummer</translation>
+    </message>
+    <message>
+        <source>Pace</source>
+        <translation>Pace</translation>
+    </message>
+    <message>
+        <source>Avg Pace</source>
+        <translation>Ø Pace</translation>
+    </message>
+    <message>
+        <source>Lap Pace</source>
+        <translation>Runden-Pace</translation>
+    </message>
+    <message>
+        <source>Int Pace</source>
+        <translation>Int.-Pace</translation>
+    </message>
+    <message>
+        <source>Prev Lap Pace</source>
+        <translation>Letzte Runden-Pace</translation>
+    </message>
+    <message>
+        <source>Prev Int Pace</source>
+        <translation>Letzte Int.-Pace</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Avg Speed</source>
+        <translation>Ø Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Lap Speed</source>
+        <translation>Rundengeschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Int Speed</source>
+        <translation>Int.-Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Prev Lap Speed</source>
+        <translation>Letzte Rundengeschw.</translation>
+    </message>
+    <message>
+        <source>Prev Int Speed</source>
+        <translation>Letzte Int.-Geschw.</translation>
+    </message>
+    <message>
+        <source>Heart Rate</source>
+        <translation>Herzfrequenz</translation>
+    </message>
+    <message>
+        <source>Avg HR</source>
+        <translation>Ø HF</translation>
+    </message>
+    <message>
+        <source>Lap HR</source>
+        <translation>Runden-HF</translation>
+    </message>
+    <message>
+        <source>Int HR</source>
+        <translation>Int.-HF</translation>
+    </message>
+    <message>
+        <source>Prev Lap HR</source>
+        <translation>Letzte Runden-HF</translation>
+    </message>
+    <message>
+        <source>Prev Int HR</source>
+        <translation>Letzte Int.-HF</translation>
+    </message>
+    <message>
+        <source>Cadence</source>
+        <translation>Trittfrequenz</translation>
+    </message>
+    <message>
+        <source>Avg Cadence</source>
+        <translation>Ø Trittfrequenz</translation>
+    </message>
+    <message>
+        <source>Lap Cadence</source>
+        <translation>Runden-Trittfrequenz</translation>
+    </message>
+    <message>
+        <source>Int Cadence</source>
+        <translation>Int.-Trittfrequenz</translation>
+    </message>
+    <message>
+        <source>Prev Lap Cad</source>
+        <translation>Letzte Runden-TF</translation>
+    </message>
+    <message>
+        <source>Prev Int Cadence</source>
+        <translation>Letzte Int.-Trittfrequenz</translation>
+    </message>
+    <message>
+        <source>Distance</source>
+        <translation>Strecke</translation>
+    </message>
+    <message>
+        <source>Lap Distance</source>
+        <translation>Rundenstrecke</translation>
+    </message>
+    <message>
+        <source>Int Distance</source>
+        <translation>Int.-Strecke</translation>
+    </message>
+    <message>
+        <source>Prev Lap Dist</source>
+        <translation>Letzte Rundenstr.</translation>
+    </message>
+    <message>
+        <source>Prev Int Dist</source>
+        <translation>Letzte Int.-Strecke</translation>
+    </message>
+    <message>
+        <source>Altitude</source>
+        <translation>Höhe</translation>
+    </message>
+    <message>
+        <source>Total Ascent</source>
+        <translation>Gesamtanstieg</translation>
+    </message>
+    <message>
+        <source>Total Descent</source>
+        <translation>Gesamtabstieg</translation>
+    </message>
+    <message>
+        <source>Time of Day</source>
+        <translation>Uhrzeit</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsIntervalOptions</name>
+    <message>
+        <source>Warmup</source>
+        <translation>Aufwärmen</translation>
+    </message>
+    <message>
+        <source>Cooldown</source>
+        <translation>Abkühlen</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Distance</source>
+        <translation>Strecke</translation>
+    </message>
+    <message>
+        <source>Interval %1</source>
+        <translation>Intervall %1</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsProgressDlg</name>
+    <message>
+        <source>Intializing...</source>
+        <translation>Initialisierung...</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsZoneOptions</name>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>Alert</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <source>Active Alert</source>
+        <translation>Aktiver Alarm</translation>
+    </message>
+    <message>
+        <source>Heart Rate</source>
+        <translation>Herzfrequenz</translation>
+    </message>
+    <message>
+        <source>Pace</source>
+        <translation>Pace</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Cadence</source>
+        <translation>Trittfrequenz</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Ton</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Alert 1</source>
+        <translation>Alarm 1</translation>
+    </message>
+    <message>
+        <source>Alert 2</source>
+        <translation>Alarm 2</translation>
+    </message>
+    <message>
+        <source>Vibrate</source>
+        <translation>Vibration</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Ein</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Aktiv</translation>
+    </message>
+    <message>
+        <source>Low (BPM)</source>
+        <translation>Untergrenze (S/min)</translation>
+    </message>
+    <message>
+        <source>High (BPM)</source>
+        <translation>Obergrenze (S/min)</translation>
+    </message>
+    <message>
+        <source>Low (%)</source>
+        <translation>Untergrenze (%)</translation>
+    </message>
+    <message>
+        <source>High (%)</source>
+        <translation>Obergrenze (%)</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>Schnell</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>Langsam</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Untergrenze</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Obergrenze</translation>
     </message>
 </context>
 <context>
@@ -1429,6 +2727,26 @@ Beim Hochladen sind Fehler aufgetreten. Weitere Informationen finden Sie in den 
         <source>Velantro AXO+ 4.0</source>
         <translation>Velantro AXO+ 4.0</translation>
     </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Durchsuchen...</translation>
+    </message>
+    <message>
+        <source>Export folder:</source>
+        <translation>Exportordner:</translation>
+    </message>
+    <message>
+        <source>Export format:</source>
+        <translation>Exportformat:</translation>
+    </message>
+    <message>
+        <source>Folder (FIT / TCX / GPX / CSV)</source>
+        <translation>Ordner (FIT / TCX / GPX / CSV)</translation>
+    </message>
+    <message>
+        <source>Export folder</source>
+        <translation>Exportordner</translation>
+    </message>
 </context>
 <context>
     <name>UsersDlg</name>
@@ -1553,6 +2871,120 @@ Beim Hochladen sind Fehler aufgetreten. Weitere Informationen finden Sie in den 
     </message>
 </context>
 <context>
+    <name>WatchLocator</name>
+    <message>
+        <source>The watch is attached, but its drive is not mounted. Open it in the desktop&apos;s file manager, or mount it with &quot;udisksctl mount -b %1&quot;, then try again.</source>
+        <translation>Die Uhr ist angeschlossen, aber ihr Laufwerk ist nicht eingehängt. Öffnen Sie es im Dateimanager des Desktops oder hängen Sie es mit &quot;udisksctl mount -b %1&quot; ein und versuchen Sie es dann erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>WatchOperations</name>
+    <message numerus="yes">
+        <source>The watch holds %n activity file(s). Erase them all from the watch? Activities that were not opened before are lost.</source>
+        <translation>
+            <numerusform>Die Uhr enthält %n Aktivitätsdatei. Alle von der Uhr löschen? Aktivitäten, die zuvor nicht geöffnet wurden, gehen verloren.</numerusform>
+            <numerusform>Die Uhr enthält %n Aktivitätsdateien. Alle von der Uhr löschen? Aktivitäten, die zuvor nicht geöffnet wurden, gehen verloren.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Error: </source>
+        <translation>Fehler: </translation>
+    </message>
+    <message>
+        <source>These activities could not be read: %1</source>
+        <translation>Diese Aktivitäten konnten nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>For this operation only one watch can be plugged in at a time</source>
+        <translation>Für diesen Vorgang darf nur eine Uhr gleichzeitig angeschlossen sein</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Error: Erase cancelled; nothing was removed from the watch.</source>
+        <translation>Fehler: Löschen abgebrochen; nichts wurde von der Uhr entfernt.</translation>
+    </message>
+    <message>
+        <source>The watch did not tell its firmware version. Make sure that the device is plugged in and turned on.</source>
+        <translation>Die Uhr hat ihre Firmware-Version nicht mitgeteilt. Stellen Sie sicher, dass das Gerät angeschlossen und eingeschaltet ist.</translation>
+    </message>
+    <message>
+        <source>Watch firmware is incompatible with this version of Logbridge. Update watch firmware to access settings.</source>
+        <translation>Die Firmware der Uhr ist nicht mit dieser Version von Logbridge kompatibel. Aktualisieren Sie die Firmware der Uhr, um auf die Einstellungen zuzugreifen.</translation>
+    </message>
+    <message>
+        <source>Make sure that the device is plugged in and turned on.</source>
+        <translation>Stellen Sie sicher, dass das Gerät angeschlossen und eingeschaltet ist.</translation>
+    </message>
+    <message>
+        <source>Failed to Save Settings</source>
+        <translation>Einstellungen konnten nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <source>For this operation only one watch can be plugged in at a time.</source>
+        <translation>Für diesen Vorgang darf nur eine Uhr gleichzeitig angeschlossen sein.</translation>
+    </message>
+    <message>
+        <source>Using Port %1</source>
+        <translation>Verwende Anschluss %1</translation>
+    </message>
+    <message>
+        <source>Error: The watch did not tell its firmware version.</source>
+        <translation>Fehler: Die Uhr hat ihre Firmware-Version nicht mitgeteilt.</translation>
+    </message>
+    <message>
+        <source>Firmware Update</source>
+        <translation>Firmware-Aktualisierung</translation>
+    </message>
+    <message>
+        <source>There is not enough free disk space to update the watch.
+Please erase workouts and try again.</source>
+        <translation>Es ist nicht genug freier Speicherplatz vorhanden, um die Uhr zu aktualisieren.
+Bitte löschen Sie Trainings und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>&lt;br/&gt;&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Click here for information on updating firmware... &lt;/a&gt;.</source>
+        <translation>&lt;br/&gt;&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Klicken Sie hier für Informationen zur Firmware-Aktualisierung... &lt;/a&gt;.</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Select the firmware file that was previously downloaded.%1&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Wählen Sie die zuvor heruntergeladene Firmware-Datei.%1&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Firmware (*.bin)</source>
+        <translation>Firmware (*.bin)</translation>
+    </message>
+    <message>
+        <source>Invalid firmware file selected. Firmware version must be 26 or higher.</source>
+        <translation>Ungültige Firmware-Datei ausgewählt. Die Firmware-Version muss 26 oder höher sein.</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;The watch will be updated now.&lt;br/&gt;&lt;br/&gt;Do not unplug the watch while the new firmware is loaded.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Die Uhr wird jetzt aktualisiert.&lt;br/&gt;&lt;br/&gt;Trennen Sie die Uhr nicht, während die neue Firmware geladen wird.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Firmware download complete. Please keep watch plugged in until the watch has finished updating.&lt;br/&gt;&lt;br/&gt;When the watch is finished updating, disconnect and reconnect the watch from the PC. Set the date and time before using the watch.</source>
+        <translation>Firmware-Download abgeschlossen. Bitte lassen Sie die Uhr angeschlossen, bis sie die Aktualisierung beendet hat.&lt;br/&gt;&lt;br/&gt;Wenn die Uhr die Aktualisierung beendet hat, trennen Sie sie vom PC und schließen Sie sie wieder an. Stellen Sie Datum und Uhrzeit ein, bevor Sie die Uhr verwenden.</translation>
+    </message>
+    <message>
+        <source>Error: The firmware update failed.</source>
+        <translation>Fehler: Die Firmware-Aktualisierung ist fehlgeschlagen.</translation>
+    </message>
+</context>
+<context>
+    <name>WorkoutExportWriter</name>
+    <message>
+        <source>The workout has no start time, which a %1 file needs.</source>
+        <translation>Das Training hat keine Startzeit, die eine %1-Datei braucht.</translation>
+    </message>
+</context>
+<context>
     <name>WorkoutFileImporter</name>
     <message>
         <source>files without a suffix</source>
@@ -1605,6 +3037,25 @@ Beim Hochladen sind Fehler aufgetreten. Weitere Informationen finden Sie in den 
     <message>
         <source>is not a regular file</source>
         <translation>ist keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>too large: %1 decompresses to more than %2 bytes</source>
+        <translation>zu groß: %1 entpackt auf mehr als %2 Bytes</translation>
+    </message>
+    <message>
+        <source>too large: %1 holds more than %2 samples</source>
+        <translation>zu groß: %1 enthält mehr als %2 Messwerte</translation>
+    </message>
+</context>
+<context>
+    <name>WorkoutFolderExport</name>
+    <message>
+        <source>unknown format %1</source>
+        <translation>unbekanntes Format %1</translation>
+    </message>
+    <message>
+        <source>cannot create a file in %1</source>
+        <translation>in %1 kann keine Datei angelegt werden</translation>
     </message>
 </context>
 <context>
@@ -1659,21 +3110,72 @@ Beim Hochladen sind Fehler aufgetreten. Weitere Informationen finden Sie in den 
         <source>Open Files</source>
         <translation>Dateien öffnen</translation>
     </message>
+</context>
+<context>
+    <name>WristGpsDevice</name>
     <message>
-        <source>Error: Reading activities off the watch is not available yet; import its .fit files instead.</source>
-        <translation>Fehler: Das Auslesen von Aktivitäten von der Uhr ist noch nicht verfügbar; importieren Sie stattdessen ihre .fit-Dateien.</translation>
+        <source>Error: The watch&apos;s drive did not appear.</source>
+        <translation>Fehler: Das Laufwerk der Uhr ist nicht erschienen.</translation>
     </message>
     <message>
-        <source>Error: The watch settings are not available yet.</source>
-        <translation>Fehler: Die Einstellungen der Uhr sind noch nicht verfügbar.</translation>
+        <source>Error: The changes could not be saved on the watch&apos;s drive.</source>
+        <translation>Fehler: Die Änderungen konnten nicht auf dem Laufwerk der Uhr gespeichert werden.</translation>
     </message>
     <message>
-        <source>Error: Erasing the watch is not available yet.</source>
-        <translation>Fehler: Das Löschen der Uhr ist noch nicht verfügbar.</translation>
+        <source>Contacting watch...</source>
+        <translation>Verbindung zur Uhr wird hergestellt...</translation>
     </message>
     <message>
-        <source>Error: Updating the watch firmware is not available yet.</source>
-        <translation>Fehler: Das Aktualisieren der Firmware der Uhr ist noch nicht verfügbar.</translation>
+        <source>Error: The watch is not attached.</source>
+        <translation>Fehler: Die Uhr ist nicht angeschlossen.</translation>
+    </message>
+    <message>
+        <source>Error: The watch did not switch to its drive.</source>
+        <translation>Fehler: Die Uhr hat nicht auf ihr Laufwerk umgeschaltet.</translation>
+    </message>
+    <message>
+        <source>Erasing Workouts...</source>
+        <translation>Trainings werden gelöscht...</translation>
+    </message>
+    <message>
+        <source>Error: Not every activity could be removed from the watch.</source>
+        <translation>Fehler: Nicht jede Aktivität konnte von der Uhr entfernt werden.</translation>
+    </message>
+    <message>
+        <source>Error: The watch&apos;s drive has no settings folder.</source>
+        <translation>Fehler: Das Laufwerk der Uhr hat keinen Einstellungsordner.</translation>
+    </message>
+    <message>
+        <source>Error: The settings could not be written to the watch.</source>
+        <translation>Fehler: Die Einstellungen konnten nicht auf die Uhr geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Saving Settings...</source>
+        <translation>Einstellungen werden gespeichert...</translation>
+    </message>
+    <message>
+        <source>Updating Firmware...</source>
+        <translation>Firmware wird aktualisiert...</translation>
+    </message>
+    <message>
+        <source>Error: The firmware could not be copied to the watch; it was not installed.</source>
+        <translation>Fehler: Die Firmware konnte nicht auf die Uhr kopiert werden; sie wurde nicht installiert.</translation>
+    </message>
+    <message>
+        <source>Error: The watch&apos;s settings could not be read.</source>
+        <translation>Fehler: Die Einstellungen der Uhr konnten nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Error: The folder FIRMWARE could not be made on the watch&apos;s drive.</source>
+        <translation>Fehler: Der Ordner FIRMWARE konnte auf dem Laufwerk der Uhr nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>Error: There is not enough free disk space to update the watch. Please erase workouts and try again.</source>
+        <translation>Fehler: Es ist nicht genug freier Speicherplatz vorhanden, um die Uhr zu aktualisieren. Bitte löschen Sie Trainings und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Error: The firmware was copied to the watch but not installed. Unplug the watch, plug it in again and run the update again.</source>
+        <translation>Fehler: Die Firmware wurde auf die Uhr kopiert, aber nicht installiert. Trennen Sie die Uhr, schließen Sie sie wieder an und starten Sie die Aktualisierung erneut.</translation>
     </message>
 </context>
 <context>

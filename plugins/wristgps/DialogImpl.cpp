@@ -217,12 +217,12 @@ QWidget *DialogImpl::unitsTab()
         QStringList items;
     };
     const Unit units[] = {
-        {"cmbUnitsGlobal", "Units", 7, {tr("English"), tr("Metric")}},
-        {"cmbUnitsDistance", "Distance", 0, {tr("Miles"), tr("Kilometers")}},
-        {"cmbUnitsPace", "Pace", 1, {tr("Min/Mi"), tr("Min/KM")}},
-        {"cmbUnitsSpeed", "Speed", 2, {tr("MPH"), tr("KPH")}},
-        {"cmbUnitsHeartRate", "Heart Rate", 3, {tr("BPM"), tr("% of Max")}},
-        {"cmbUnitsAltitude", "Altitude", 6, {tr("Feet"), tr("Meters")}},
+        {"cmbUnitsGlobal", QT_TR_NOOP("Units"), 7, {tr("English"), tr("Metric")}},
+        {"cmbUnitsDistance", QT_TR_NOOP("Distance"), 0, {tr("Miles"), tr("Kilometers")}},
+        {"cmbUnitsPace", QT_TR_NOOP("Pace"), 1, {tr("Min/Mi"), tr("Min/KM")}},
+        {"cmbUnitsSpeed", QT_TR_NOOP("Speed"), 2, {tr("MPH"), tr("KPH")}},
+        {"cmbUnitsHeartRate", QT_TR_NOOP("Heart Rate"), 3, {tr("BPM"), tr("% of Max")}},
+        {"cmbUnitsAltitude", QT_TR_NOOP("Altitude"), 6, {tr("Feet"), tr("Meters")}},
     };
     for (const Unit &unit : units) {
         QComboBox *combo = addCombo(page, QLatin1String(unit.name), unit.items);

@@ -35,13 +35,12 @@ bool FirmwareNotice::checkFirmwareAvailable(QWidget *parent, const QDomDocument 
     box.button(QMessageBox::Cancel)->setText(QObject::tr("Later"));
     box.setDefaultButton(QMessageBox::Open);
     box.setEscapeButton(QMessageBox::Cancel);
+    const QString available =
+        QStringLiteral("%1.%2.%3").arg(offer->major).arg(offer->minor).arg(offer->build);
+    const QString current = QStringLiteral("1.0.%1").arg(watchVersion);
     box.setDetailedText(
-        QStringLiteral("For more information goto:\n %1").arg(offer->url) +
-        QStringLiteral("New Version: %1.%2.%3\n")
-            .arg(offer->major)
-            .arg(offer->minor)
-            .arg(offer->build) +
-        QStringLiteral("Current Version: %1.%2.%3\n").arg(1).arg(0).arg(watchVersion));
+        QObject::tr("For more information goto:\n %1\nNew Version: %2\nCurrent Version: %3\n")
+            .arg(offer->url, available, current));
     if (box.exec() == QMessageBox::Open)
         openWebPage(QUrl(offer->url));
     return true;
