@@ -272,7 +272,8 @@ void TestCrankfivePlugin::failedDownloadKeepsWhatArrived()
     ProgressRecorder recorder;
     Workouts downloaded;
     QVERIFY(!download(downloaded, recorder));
-    QVERIFY(recorder.messages.contains(QStringLiteral("Failed to read slope.")));
+    QVERIFY(recorder.messages.contains(
+        QStringLiteral("Error: Failed to read slope: the unit did not answer.")));
     QCOMPARE(recorder.messages.last(), QString());
     QCOMPARE(testsupport::readFile(rawFile()), QByteArray::fromHex("1201180600"
                                                                    "07000000"
