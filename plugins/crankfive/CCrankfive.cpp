@@ -88,16 +88,25 @@ void CCrankfive::handOut(const std::vector<CPacket> &packets, const QDate &today
         workouts.append(new CLogbridgeSdxWorkout(false, workout.release()));
 }
 
+std::optional<QString> CCrankfive::portIdOf(const QString &port,
+                                            const DeviceCallbackAdapter &progress)
+{
+    const std::optional<QString> portId = m_ports.idOf(port);
+    if (portId && m_ports.provider())
+        return portId;
+    LOG_LINE(QStringLiteral("Unable to find portID for %1").arg(port));
+    progress.progress(tr("Error: The port %1 is not available.").arg(port), 100);
+    return std::nullopt;
+}
+
 bool CCrankfive::download(int, const QString &port, const QString &rawFile, QSqlDatabase &,
                           QList<CLogbridgeWorkout *> &workouts, QObject *context,
                           ProgressCallback progress, CancelCallback isCancelled, QString &message)
 {
     const DeviceCallbackAdapter callbacks(context, progress, isCancelled);
-    const std::optional<QString> portId = m_ports.idOf(port);
-    if (!portId || !m_ports.provider()) {
-        LOG_LINE(QStringLiteral("Unable to find portID for %1").arg(port));
+    const std::optional<QString> portId = portIdOf(port, callbacks);
+    if (!portId)
         return false;
-    }
     callbacks.progress(tr("Connecting to device..."), 0);
     Framework::PacketList packets;
     CrankfiveLink link(m_ports.provider(), *portId, m_generation);
@@ -113,13 +122,18 @@ bool CCrankfive::download(int, const QString &port, const QString &rawFile, QSql
             handOut(packets.packets(), QDate::currentDate(), &callbacks, workouts);
         }
     }
-    if (result.ok && result.endedEarly) {
+    const int rideBlocks = result.blocksRead - result.emptyBlocks;
+    // A download that broke off before its first whole block brought nothing to keep.
+    const bool nothingArrived = result.ok && result.endedEarly && rideBlocks == 0;
+    if (nothingArrived) {
+        callbacks.progress(tr("Error: The download broke off before any ride data arrived."), 100);
+    } else if (result.ok && result.endedEarly) {
         message = tr("The download ended after %1 of %2 blocks; the unit may still hold rides.")
-                      .arg(result.blocksRead - result.emptyBlocks)
+                      .arg(rideBlocks)
                       .arg(result.expected);
     }
     callbacks.progress(QString(), 100);
-    return result.ok && !result.cancelled;
+    return result.ok && !result.cancelled && !nothingArrived;
 }
 
 bool CCrankfive::importFile(int, QString path, QObject *, QList<CLogbridgeWorkout *> &workouts)
@@ -158,11 +172,9 @@ bool CCrankfive::erase(int, const QString &port, QObject *context, ProgressCallb
                        CancelCallback isCancelled)
 {
     const DeviceCallbackAdapter callbacks(context, progress, isCancelled);
-    const std::optional<QString> portId = m_ports.idOf(port);
-    if (!portId || !m_ports.provider()) {
-        LOG_LINE(QStringLiteral("Unable to find portID for %1").arg(port));
+    const std::optional<QString> portId = portIdOf(port, callbacks);
+    if (!portId)
         return false;
-    }
     CrankfiveLink link(m_ports.provider(), *portId, m_generation);
     return link.erase(callbacks);
 }

@@ -62,6 +62,9 @@ private:
     // Decodes packets into workouts for the caller; blocks are dated relative to `today`.
     void handOut(const std::vector<CPacket> &packets, const QDate &today,
                  const DeviceCallbackAdapter *progress, QList<CLogbridgeWorkout *> &workouts) const;
+    // The provider's identifier of the port named `port`; none, reported as an error, when the
+    // port is gone or no provider is loaded.
+    std::optional<QString> portIdOf(const QString &port, const DeviceCallbackAdapter &progress);
 
     int m_gapSeconds;
     int m_generation = CrankfiveLink::PlainGeneration;

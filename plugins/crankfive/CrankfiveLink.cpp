@@ -130,14 +130,16 @@ std::unique_ptr<QIODevice> CrankfiveLink::openPort(int baudCode,
 
 std::unique_ptr<CPacket> CrankfiveLink::sendCommand(QIODevice *port, quint32 type,
                                                     const char *bytes, int length, int answerLength,
-                                                    int attempts)
+                                                    int attempts, ReadStatus *status)
 {
     discardWaiting(port);
     if (port->write(bytes, length) < length) {
         LOG_LINE(QStringLiteral("Failed to write command: %1").arg(port->errorString()));
+        if (status)
+            *status = ReadStatus::Failed;
         return nullptr;
     }
-    const QByteArray answer = blocking_read(port, answerLength, attempts);
+    const QByteArray answer = blocking_read(port, answerLength, attempts, status);
     if (answer.isEmpty())
         return nullptr;
     return std::make_unique<CPacket>(type, answer);
@@ -145,22 +147,34 @@ std::unique_ptr<CPacket> CrankfiveLink::sendCommand(QIODevice *port, quint32 typ
 
 std::unique_ptr<CPacket> CrankfiveLink::sendFramedCommand(QIODevice *port, quint32 type,
                                                           const char *bytes, int length,
-                                                          int answerLength, int attempts)
+                                                          int answerLength, int attempts,
+                                                          ReadStatus *status)
 {
     QByteArray framed(1, Stx);
     framed.append(bytes, length);
-    return sendCommand(port, type, framed.constData(), framed.size(), answerLength, attempts);
+    return sendCommand(port, type, framed.constData(), framed.size(), answerLength, attempts,
+                       status);
 }
 
-std::unique_ptr<CPacket> CrankfiveLink::sendTableCommand(QIODevice *port, quint32 type)
+QString CrankfiveLink::failureReason(ReadStatus status, qint64 arrived)
+{
+    if (status == ReadStatus::Failed)
+        return tr("the link broke");
+    if (arrived <= 0)
+        return tr("the unit did not answer");
+    return tr("the answer was damaged");
+}
+
+std::unique_ptr<CPacket> CrankfiveLink::sendTableCommand(QIODevice *port, quint32 type,
+                                                         ReadStatus *status)
 {
     const Command *command = commandFor(type);
     if (isFramed()) {
         return sendFramedCommand(port, type, command->framed.constData(), command->framed.size(),
-                                 command->framedAnswer, command->attempts);
+                                 command->framedAnswer, command->attempts, status);
     }
     return sendCommand(port, type, command->plain.constData(), command->plain.size(),
-                       command->plainAnswer, command->attempts);
+                       command->plainAnswer, command->attempts, status);
 }
 
 int CrankfiveLink::wholeAnswerLength(quint32 type) const
@@ -169,19 +183,20 @@ int CrankfiveLink::wholeAnswerLength(quint32 type) const
     return isFramed() ? command->framedAnswer : command->plainAnswer;
 }
 
-bool CrankfiveLink::sendEraseCommand(QIODevice *port, quint32 type)
+bool CrankfiveLink::sendEraseCommand(QIODevice *port, quint32 type, QString *reason)
 {
     // Only a whole answer confirms an erase: one cut off on the line may come from a unit that
     // never took the command.
-    const std::unique_ptr<CPacket> answer = sendTableCommand(port, type);
+    ReadStatus status = ReadStatus::Complete;
+    const std::unique_ptr<CPacket> answer = sendTableCommand(port, type, &status);
     const int whole = wholeAnswerLength(type);
-    if (answer && answer->length() < whole) {
-        LOG_LINE(QStringLiteral("Erase answer cut short: %1 of %2 bytes")
-                     .arg(answer->length())
-                     .arg(whole));
+    const qint64 arrived = answer ? answer->length() : 0;
+    if (arrived < whole) {
+        LOG_LINE(QStringLiteral("Erase answer cut short: %1 of %2 bytes").arg(arrived).arg(whole));
+        *reason = failureReason(status, arrived);
         return false;
     }
-    return bool(answer);
+    return true;
 }
 
 std::unique_ptr<QIODevice> CrankfiveLink::wakeDevice(Framework::PacketList &packets)
@@ -248,19 +263,21 @@ BlockDownload CrankfiveLink::readDevice(Framework::PacketList &packets,
         const char *failure;
     };
     static const Setting settings[] = {
-        {SlopePacket, QT_TR_NOOP("Failed to read slope.")},
-        {OffsetPacket, QT_TR_NOOP("Failed to read offset.")},
-        {WheelPacket, QT_TR_NOOP("Failed to read wheel circumference.")},
-        {InitialsPacket, QT_TR_NOOP("Error: Failed to read rider's initials.")},
+        {SlopePacket, QT_TR_NOOP("Error: Failed to read slope: %1.")},
+        {OffsetPacket, QT_TR_NOOP("Error: Failed to read offset: %1.")},
+        {WheelPacket, QT_TR_NOOP("Error: Failed to read wheel circumference: %1.")},
+        {InitialsPacket, QT_TR_NOOP("Error: Failed to read rider's initials: %1.")},
     };
     for (const Setting &setting : settings) {
-        const std::unique_ptr<CPacket> answer = sendTableCommand(port.get(), setting.type);
+        ReadStatus status = ReadStatus::Complete;
+        const std::unique_ptr<CPacket> answer = sendTableCommand(port.get(), setting.type, &status);
         // A setting cut short on the line would be read as another value: it counts as
         // unanswered, though the raw file keeps what arrived of it.
         if (answer)
             packets.add(*answer);
-        if (!answer || answer->length() < wholeAnswerLength(setting.type)) {
-            progress.progress(tr(setting.failure), 100);
+        const qint64 arrived = answer ? answer->length() : 0;
+        if (arrived < wholeAnswerLength(setting.type)) {
+            progress.progress(tr(setting.failure).arg(failureReason(status, arrived)), 100);
             closePort(port.get());
             return BlockDownload();
         }
@@ -292,6 +309,7 @@ BlockDownload CrankfiveLink::readBlocks(QIODevice *port, Framework::PacketList &
             return result;
         }
         int filled = 0;
+        ReadStatus status = ReadStatus::Complete;
         for (int send = 0; send < BlockRequestSends && filled == 0; ++send) {
             if (send > 0)
                 LOG_LINE(QStringLiteral("Timeout reading data. Retrying..."));
@@ -301,8 +319,8 @@ BlockDownload CrankfiveLink::readBlocks(QIODevice *port, Framework::PacketList &
             const int wanted = qMin(expected, BlockBufferSize);
             while (filled < wanted) {
                 // Only what is still missing, so the buffer is never overrun.
-                const qint64 count =
-                    blocking_read(port, buffer, filled, wanted - filled, BlockReadAttempts);
+                const qint64 count = blocking_read(port, buffer, filled, wanted - filled,
+                                                   BlockReadAttempts, &status);
                 if (count <= 0)
                     break;
                 filled += int(count);
@@ -312,33 +330,33 @@ BlockDownload CrankfiveLink::readBlocks(QIODevice *port, Framework::PacketList &
                 }
             }
         }
-        // A plain unit, or a framed one past the half of its total, ends where its data ends.
-        const int enough = framed ? result.total / 2 : result.total;
-        result.expected = enough;
+        result.expected = result.total;
 
         if (filled == 0) {
             if (result.blocksRead == 0) {
                 // Not even the first request was answered: the memory was never read.
-                progress.progress(tr("Timeout reading data or invalid response from device."), 100);
+                progress.progress(
+                    tr("Error: Failed to read ride data: %1.").arg(failureReason(status, filled)),
+                    100);
                 return result;
             }
-            if (!framed) {
-                result.ok = true;
-                result.endedEarly = result.blocksRead < enough;
-                return result;
-            }
-            // A framed unit past the half of its total ends below; one that falls silent
-            // before it is gone after two empty blocks in a row.
-            if (++emptyInRow >= EmptyBlocksLimit) {
+            if (!framed || ++emptyInRow >= EmptyBlocksLimit) {
+                // A plain unit that falls silent, or a framed one silent for two blocks in a
+                // row, is gone before its total was in.
                 result.ok = true;
                 result.endedEarly = true;
                 return result;
             }
         } else {
             emptyInRow = 0;
-            if (filled < expected && result.total > 0 && (!framed || result.blocksRead == 0)) {
+            if (filled < expected && result.total > 0) {
+                // A framed unit counts its blocks in pairs and ends with a lone ETX after its
+                // last block, one before the total when that pair is half full. Any other short
+                // answer is a block that broke off on the line: it is left out.
+                const bool unitsEnd = framed && filled == 1 && buffer[0] == Etx &&
+                                      result.blocksRead >= result.total - 1;
                 result.ok = true;
-                result.endedEarly = true;
+                result.endedEarly = !unitsEnd || result.emptyBlocks > 0;
                 return result;
             }
         }
@@ -348,11 +366,8 @@ BlockDownload CrankfiveLink::readBlocks(QIODevice *port, Framework::PacketList &
                 result.ok = true;
                 return result;
             }
-            progress.progress(tr("Timeout reading data or invalid response from device."), 100);
-            return result;
-        }
-        if (framed && result.blocksRead >= enough && filled < expected) {
-            result.ok = true;
+            progress.progress(
+                tr("Error: Failed to read ride data: %1.").arg(failureReason(status, filled)), 100);
             return result;
         }
 
@@ -364,7 +379,9 @@ BlockDownload CrankfiveLink::readBlocks(QIODevice *port, Framework::PacketList &
         progress.progress(tr("Downloading ride data..."),
                           double(result.blocksRead) / result.total * 100.0);
     } while (result.blocksRead < result.total);
+    // An empty answer stands in for a block that never came.
     result.ok = true;
+    result.endedEarly = result.emptyBlocks > 0;
     return result;
 }
 
@@ -374,19 +391,23 @@ bool CrankfiveLink::erase(const DeviceCallbackAdapter &progress)
     Framework::PacketList answers;
     const std::unique_ptr<QIODevice> port = wakeDevice(answers);
     bool erased = false;
+    QString reason;
     if (!port) {
-        progress.progress(tr("Failed to wake PCV.\nPress [mode] button on device and try again."),
+        progress.progress(tr("Error: Failed to wake PCV.\nPress [mode] button on device and try "
+                             "again."),
                           100);
     } else {
         progress.progress(tr("Erasing memory..."), 50);
-        if (!sendEraseCommand(port.get(), EraseMemoryPacket)) {
-            progress.progress(tr("Failed to clear memory."), 100);
+        if (!sendEraseCommand(port.get(), EraseMemoryPacket, &reason)) {
+            progress.progress(tr("Error: Failed to clear memory: %1.").arg(reason), 100);
         } else {
             progress.progress(tr("Erasing intervals..."), 90);
-            if (!sendEraseCommand(port.get(), EraseIntervalsPacket))
-                progress.progress(tr("Failed to clear interval information."), 100);
-            else
+            if (!sendEraseCommand(port.get(), EraseIntervalsPacket, &reason)) {
+                progress.progress(
+                    tr("Error: Failed to clear interval information: %1.").arg(reason), 100);
+            } else {
                 erased = true;
+            }
         }
         closePort(port.get());
     }

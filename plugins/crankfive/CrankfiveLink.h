@@ -5,6 +5,7 @@
 
 #include "CPacket.h"
 #include "SerialSettings.h"
+#include "ioutil.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -33,10 +34,10 @@ struct BlockDownload
     int blocksRead = 0;
     // The blocks the unit announced; 0 when it announced none.
     int total = 0;
-    // The blocks a complete download brings: the total of a plain unit, half the total of a
-    // framed one (which may end there).
+    // The blocks the unit announced, for telling the user how far a download came.
     int expected = 0;
-    // The unit stopped sending before the blocks it announced were in.
+    // The unit stopped sending before the blocks it announced were in, or sent a block
+    // incomplete (which is left out).
     bool endedEarly = false;
     bool cancelled = false;
     // Empty answers of a framed unit stored as blocks.
@@ -66,12 +67,18 @@ public:
     // 4800. The open port, or null when no speed brought an answer.
     std::unique_ptr<QIODevice> wakeDevice(Framework::PacketList &packets);
     // Drops what the port holds, writes the bytes and reads the answer. The answer as it
-    // arrived (short ones too), or null when nothing arrived or the write failed.
+    // arrived (short ones too), or null when nothing arrived or the write failed; status, when
+    // given, says how the read ended (Failed when the write failed).
     std::unique_ptr<CPacket> sendCommand(QIODevice *port, quint32 type, const char *bytes,
-                                         int length, int answerLength, int attempts);
+                                         int length, int answerLength, int attempts,
+                                         ReadStatus *status = nullptr);
     // The same with STX in front of the bytes (which end with their ETX).
     std::unique_ptr<CPacket> sendFramedCommand(QIODevice *port, quint32 type, const char *bytes,
-                                               int length, int answerLength, int attempts);
+                                               int length, int answerLength, int attempts,
+                                               ReadStatus *status = nullptr);
+    // Why an answer is missing or unusable, in the user's words: the link broke, nothing came,
+    // or what came is short or damaged.
+    static QString failureReason(ReadStatus status, qint64 arrived);
     // Reads the ride blocks until the unit's total is in or the unit stops.
     BlockDownload readBlocks(QIODevice *port, Framework::PacketList &packets,
                              const DeviceCallbackAdapter &progress);
@@ -83,10 +90,12 @@ public:
 private:
     // The length of a whole answer to a command of the command table.
     int wholeAnswerLength(quint32 type) const;
-    // Sends an erase command; true only when its whole answer arrived.
-    bool sendEraseCommand(QIODevice *port, quint32 type);
+    // Sends an erase command; true only when its whole answer arrived, otherwise the reason
+    // is in `reason`.
+    bool sendEraseCommand(QIODevice *port, quint32 type, QString *reason);
     // Sends a command of the command table in the form of the generation.
-    std::unique_ptr<CPacket> sendTableCommand(QIODevice *port, quint32 type);
+    std::unique_ptr<CPacket> sendTableCommand(QIODevice *port, quint32 type,
+                                              ReadStatus *status = nullptr);
     std::unique_ptr<QIODevice> openPort(int baudCode, std::unique_ptr<QIODevice> previous);
 
     ICommProvider *m_provider;

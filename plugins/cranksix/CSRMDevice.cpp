@@ -62,7 +62,7 @@ bool CSRMDevice::download(int, std::vector<CPacket> &packets)
     report(tr("Beginning download..."), -1);
     FTD2XXTransport transport;
     if (!transport.open(QString())) {
-        report(tr("Failed to initialize driver."), -1);
+        report(tr("Error: Failed to initialize driver."), -1);
         return false;
     }
     CSRMPC6 engine(this, &transport);
@@ -72,7 +72,12 @@ bool CSRMDevice::download(int, std::vector<CPacket> &packets)
     packets = engine.packets();
     if (result != SrmResult::Success) {
         qCDebug(lcCranksix) << "Download ended with result" << int(result);
-        report(tr("Failed to Download SRM Data"), -1);
+        // A failure the link has not explained yet is explained here; a cancel is no error.
+        if (engine.reportedError() || isCancelled())
+            report(tr("Failed to Download SRM Data"), -1);
+        else
+            report(tr("Error: Failed to download SRM data: %1.").arg(engine.failureReason(result)),
+                   -1);
         return false;
     }
     report(tr("Download succeeded. Parsing workouts."), -1);
@@ -95,7 +100,7 @@ bool CSRMDevice::erase(const QString &port)
     report(tr("Connecting to device..."), 0);
     FTD2XXTransport transport;
     if (!transport.open(port)) {
-        report(tr("Failed to initialize driver."), -1);
+        report(tr("Error: Failed to initialize driver."), -1);
         return false;
     }
     CSRMPC6 engine(this, &transport);
@@ -106,7 +111,9 @@ bool CSRMDevice::erase(const QString &port)
         return false;
     }
     if (result != SrmResult::Success) {
-        report(tr("Failed to erase memory on the device."), -1);
+        report(tr("Error: Failed to erase memory on the device: %1.")
+                   .arg(engine.failureReason(result)),
+               -1);
         return false;
     }
     return true;

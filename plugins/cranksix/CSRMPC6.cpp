@@ -31,11 +31,14 @@ CSRMPC6::CSRMPC6(ISRMReporter *device, ISRMTransport *transport)
 SrmResult CSRMPC6::SendCommand(const CSRM6Frame &frame)
 {
     if (!m_transport) {
-        m_device->report(tr("Error: Missing transport."), 0);
+        reportError(tr("Error: Missing transport."));
         return SrmResult::Failed;
     }
     const qint64 written = m_transport->write(frame.bytes().constData(), frame.size());
-    return written == frame.size() ? SrmResult::Success : SrmResult::Failed;
+    if (written == frame.size())
+        return SrmResult::Success;
+    m_link = Link::Broken;
+    return SrmResult::Failed;
 }
 
 SrmResult CSRMPC6::ReceiveResponse(char *buffer, int size, int *count)
@@ -44,14 +47,47 @@ SrmResult CSRMPC6::ReceiveResponse(char *buffer, int size, int *count)
         return SrmResult::Failed;
     const qint64 read = m_transport->read(buffer, size);
     *count = int(qBound<qint64>(0, read, size));
+    m_link = read < 0 ? Link::Broken : read == 0 ? Link::Silent : Link::Answered;
     if (*count <= 2 || quint8(buffer[0]) != CSRM6Frame::SyncByte1 ||
-        quint8(buffer[1]) != CSRM6Frame::SyncByte2)
+        quint8(buffer[1]) != CSRM6Frame::SyncByte2) {
+        if (m_link == Link::Answered)
+            m_link = Link::Unsynced;
         return SrmResult::Failed;
+    }
     m_replies.append(QByteArray(buffer, *count));
     return SrmResult::Success;
 }
 
 SrmResult CSRMPC6::Transact(const CSRM6Frame &request, char *buffer, int size, int *count)
+{
+    return reportFinal(exchange(request, buffer, size, count));
+}
+
+void CSRMPC6::reportError(const QString &text)
+{
+    m_reportedError = true;
+    m_device->report(text, -1);
+}
+
+SrmResult CSRMPC6::reportFinal(SrmResult result)
+{
+    if (result == SrmResult::InvalidChecksum)
+        reportError(tr("Error: Invalid checksum."));
+    else if (result == SrmResult::WrongResponse)
+        reportError(tr("Error: Wrong response to command."));
+    return result;
+}
+
+QString CSRMPC6::failureReason(SrmResult result) const
+{
+    if (result != SrmResult::Failed || m_link == Link::Unsynced)
+        return tr("the answer was damaged");
+    if (m_link == Link::Broken)
+        return tr("the link broke");
+    return tr("the unit did not answer");
+}
+
+SrmResult CSRMPC6::exchange(const CSRM6Frame &request, char *buffer, int size, int *count)
 {
     if (!buffer || !count || size <= 0)
         return SrmResult::Failed;
@@ -67,20 +103,22 @@ SrmResult CSRMPC6::Transact(const CSRM6Frame &request, char *buffer, int size, i
         return SrmResult::Failed;
     const CSRM6Frame reply(QByteArray(buffer, received));
     if (!reply.checksumValid()) {
-        m_device->report(tr("Error: Invalid checksum."), -1);
+        LOG_LINE(QStringLiteral("Invalid checksum."));
         return SrmResult::InvalidChecksum;
     }
     if (reply.code() == request.code())
         return SrmResult::Success;
-    m_device->report(tr("Error: Wrong response to command."), -1);
+    LOG_LINE(QStringLiteral("Wrong response to command."));
     return SrmResult::WrongResponse;
 }
 
-SrmResult CSRMPC6::getNumber(SrmCommand command, quint16 *number)
+SrmResult CSRMPC6::getNumber(SrmCommand command, quint16 *number, bool retryFollows)
 {
     char buffer[NumberReplyBuffer];
     int count = 0;
-    const SrmResult result = Transact(CSRM6Frame::request(command), buffer, sizeof buffer, &count);
+    const CSRM6Frame request = CSRM6Frame::request(command);
+    const SrmResult result = retryFollows ? exchange(request, buffer, sizeof buffer, &count)
+                                          : Transact(request, buffer, sizeof buffer, &count);
     if (result != SrmResult::Success)
         return result;
     if (count < NumberReplyMinimum)
@@ -91,7 +129,12 @@ SrmResult CSRMPC6::getNumber(SrmCommand command, quint16 *number)
 
 SrmResult CSRMPC6::GetFirmwareVersion(quint16 *revision)
 {
-    const SrmResult result = getNumber(Commands::FirmwareVersion, revision);
+    return firmwareVersion(revision, false);
+}
+
+SrmResult CSRMPC6::firmwareVersion(quint16 *revision, bool retryFollows)
+{
+    const SrmResult result = getNumber(Commands::FirmwareVersion, revision, retryFollows);
     if (result == SrmResult::Success)
         m_device->report(tr("Connected to device: rev.%1").arg(*revision), -1);
     return result;
@@ -110,7 +153,7 @@ SrmResult CSRMPC6::transactWithRetry(SrmCommand request, SrmCommand retry, char 
                                      int minimum)
 {
     int count = 0;
-    SrmResult result = Transact(CSRM6Frame::request(request), buffer, size, &count);
+    SrmResult result = exchange(CSRM6Frame::request(request), buffer, size, &count);
     if (result != SrmResult::Success) {
         result = Transact(CSRM6Frame::request(retry), buffer, size, &count);
         if (result != SrmResult::Success)
@@ -176,14 +219,13 @@ SrmResult CSRMPC6::DownloadTrainingFiles()
         return SrmResult::Failed;
     LOG_LINE(QStringLiteral("Checking firmware version."));
     quint16 revision = 0;
-    if (GetFirmwareVersion(&revision) != SrmResult::Success) {
+    if (firmwareVersion(&revision, true) != SrmResult::Success) {
         const SrmResult second = GetFirmwareVersion(&revision);
         if (second != SrmResult::Success) {
-            m_device->report(
+            reportError(
                 tr("Error: No response from device.  Please check that the device is connected "
                    "to the computer.  In some cases, you may need to wake the device by pressing "
-                   "the [mode] button on the console."),
-                -1);
+                   "the [mode] button on the console."));
             return second;
         }
     }
@@ -195,7 +237,7 @@ SrmResult CSRMPC6::DownloadTrainingFiles()
     qint16 files = 0;
     const SrmResult counted = GetTrainingFileCount(&files);
     if (counted != SrmResult::Success) {
-        m_device->report(tr("Error: Failed to retrieve number of training files."), -1);
+        reportError(tr("Error: Failed to retrieve number of training files."));
         return counted;
     }
     if (cancelled())

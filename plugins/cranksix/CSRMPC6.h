@@ -55,6 +55,11 @@ public:
     SrmResult EraseMemory();
     SrmResult DownloadTrainingFiles();
 
+    // Why the last exchange failed, in the user's words, given the result it ended with.
+    QString failureReason(SrmResult result) const;
+    // Whether an "Error:" line was reported, which then says what went wrong.
+    bool reportedError() const { return m_reportedError; }
+
     // Every accepted reply, joined in arrival order.
     QByteArray receivedBytes() const;
     // One raw packet a reply (type 0; the reply's length as 32-bit little-endian, then its
@@ -62,7 +67,18 @@ public:
     std::vector<CPacket> packets() const;
 
 private:
-    SrmResult getNumber(SrmCommand command, quint16 *number);
+    // How the last read went below the frame checks.
+    enum class Link { Answered, Silent, Broken, Unsynced };
+
+    // Transact without reports: a damaged reply is logged, so that a retry that recovers
+    // leaves no error behind.
+    SrmResult exchange(const CSRM6Frame &request, char *buffer, int size, int *count);
+    // Reports a damaged reply of an exchange that no retry follows; returns the result.
+    SrmResult reportFinal(SrmResult result);
+    void reportError(const QString &text);
+    // With `retryFollows` a damaged reply is only logged: another attempt follows a failure.
+    SrmResult getNumber(SrmCommand command, quint16 *number, bool retryFollows = false);
+    SrmResult firmwareVersion(quint16 *revision, bool retryFollows);
     // The request, and its retry once when it fails; the reply must hold `minimum` bytes.
     SrmResult transactWithRetry(SrmCommand request, SrmCommand retry, char *buffer, int size,
                                 int minimum);
@@ -71,6 +87,8 @@ private:
     ISRMReporter *m_device;
     ISRMTransport *m_transport;
     QList<QByteArray> m_replies;
+    Link m_link = Link::Answered;
+    bool m_reportedError = false;
 };
 
 } // namespace cranksix

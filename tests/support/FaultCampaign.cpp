@@ -81,6 +81,10 @@ QString FaultOutcome::problem() const
     }
     if (succeeded && message.startsWith(QLatin1String("Error:")))
         return QStringLiteral("succeeded but handed back \"%1\"").arg(message);
+    if (rule == ErrorReports::Required && succeeded && !errors.isEmpty())
+        return QStringLiteral("succeeded but reported \"%1\"").arg(errors.first());
+    if (rule == ErrorReports::Required && !succeeded && errors.isEmpty())
+        return QStringLiteral("failed without an error report");
     return QString();
 }
 
@@ -90,13 +94,14 @@ CampaignWorkouts::~CampaignWorkouts()
 }
 
 FaultOutcome downloadThrough(DevicePluginInterface *plugin, int id, const QString &port,
-                             const QString &rawPath, CampaignWorkouts &workouts)
+                             const QString &rawPath, CampaignWorkouts &workouts, ErrorReports rule)
 {
     // As the main window does: the port box was filled before the download.
     plugin->ports(id);
     ProgressRecorder recorder;
     QSqlDatabase db;
     FaultOutcome outcome;
+    outcome.rule = rule;
     outcome.succeeded = plugin->download(id, port, rawPath, db, workouts.list, &recorder,
                                          &ProgressRecorder::progress,
                                          &ProgressRecorder::isCancelled, outcome.message);
@@ -104,11 +109,13 @@ FaultOutcome downloadThrough(DevicePluginInterface *plugin, int id, const QStrin
     return outcome;
 }
 
-FaultOutcome eraseThrough(DevicePluginInterface *plugin, int id, const QString &port)
+FaultOutcome eraseThrough(DevicePluginInterface *plugin, int id, const QString &port,
+                          ErrorReports rule)
 {
     plugin->ports(id);
     ProgressRecorder recorder;
     FaultOutcome outcome;
+    outcome.rule = rule;
     outcome.succeeded = plugin->erase(id, port, &recorder, &ProgressRecorder::progress,
                                       &ProgressRecorder::isCancelled);
     outcome.errors = recorder.messages.filter(QStringLiteral("Error:"));
@@ -140,7 +147,7 @@ bool keepsWhatArrived(const QByteArray &kept, const QByteArray &clean, FaultPoin
 QString downloadProblem(const FaultOutcome &outcome, const FaultPoint &point,
                         const QByteArray &kept, const QList<CLogbridgeWorkout *> &workouts,
                         const QByteArray &clean, const QList<CLogbridgeWorkout *> &cleanWorkouts,
-                        const QString &warning, bool cutLooksLikeTheEnd)
+                        const QString &warning)
 {
     const QString problem = outcome.problem();
     if (!problem.isEmpty())
@@ -157,7 +164,7 @@ QString downloadProblem(const FaultOutcome &outcome, const FaultPoint &point,
     const bool warned = !outcome.message.isEmpty();
     if (warned && (warning.isEmpty() || !outcome.message.contains(warning)))
         return QStringLiteral("succeeded with the message \"%1\"").arg(outcome.message);
-    if (!warned && !cutLooksLikeTheEnd && workouts.size() != cleanWorkouts.size())
+    if (!warned && workouts.size() != cleanWorkouts.size())
         return QStringLiteral("succeeded without a word with %1 of %2 workouts")
             .arg(workouts.size())
             .arg(cleanWorkouts.size());
@@ -172,7 +179,7 @@ QString downloadProblem(const FaultOutcome &outcome, const FaultPoint &point,
         return QString();
     for (int index = 0; index < workouts.size(); ++index) {
         const bool last = index == workouts.size() - 1;
-        if (cutLooksLikeTheEnd || (last && (warned || damagedUnseen))) {
+        if (last && (warned || damagedUnseen)) {
             if (workouts[index]->time() != cleanWorkouts[index]->time())
                 return QStringLiteral("workout %1 starts at another time than the clean "
                                       "download's")

@@ -43,17 +43,27 @@ QList<ConversationStep> readConversationSteps(const QString &path);
 // that has an answer, silence from each step on, and the link breaking in each step.
 QList<FaultPoint> faultPoints(const QList<ConversationStep> &steps);
 
+// What the reports of an operation under a fault must hold besides clean texts.
+enum class ErrorReports {
+    // A failure may report no error (the main window then shows its own, which says nothing
+    // of the cause) and a success may report a retry it recovered from.
+    Lenient,
+    // A failure says what went wrong in an "Error:" report, and a success reports no error.
+    Required,
+};
+
 // What one operation under a fault did, from what it reported.
 struct FaultOutcome
 {
     bool succeeded = false;
     QStringList errors; // the reports that hold "Error:"
     QString message;    // the message a finished download hands back, if any
+    ErrorReports rule = ErrorReports::Lenient;
 
-    // Empty when the reports are clean: every report holding "Error:" starts with it, and a
-    // success hands back no error. The main window shows a failed operation's first error
-    // report, or its own error when there is none, and nothing for a success (a plug-in may
-    // report a retry it recovered from).
+    // Empty when the reports are clean: every report holding "Error:" starts with it, a
+    // success hands back no error, and the rule holds. The main window shows a failed
+    // operation's first error report, or its own error when there is none, and nothing for a
+    // success.
     QString problem() const;
 };
 
@@ -74,8 +84,10 @@ struct CampaignWorkouts
 
 // A plug-in's download and erase as the main window calls them, with what they reported.
 FaultOutcome downloadThrough(DevicePluginInterface *plugin, int id, const QString &port,
-                             const QString &rawPath, CampaignWorkouts &workouts);
-FaultOutcome eraseThrough(DevicePluginInterface *plugin, int id, const QString &port);
+                             const QString &rawPath, CampaignWorkouts &workouts,
+                             ErrorReports rule = ErrorReports::Lenient);
+FaultOutcome eraseThrough(DevicePluginInterface *plugin, int id, const QString &port,
+                          ErrorReports rule = ErrorReports::Lenient);
 
 // Whether two workouts hold the same SDX document.
 bool sameWorkout(const CLogbridgeWorkout *a, const CLogbridgeWorkout *b);
@@ -87,14 +99,11 @@ bool sameWorkout(const CLogbridgeWorkout *a, const CLogbridgeWorkout *b);
 // with the first of the clean workouts (the last may end early, where the data stopped); a
 // failure with a clean error and no workouts. In every case the raw file keeps what arrived. A
 // corrupted byte that the unit's protocol cannot catch is kept, and the workouts it reaches
-// are not compared. Where the unit's protocol cannot tell a cut from the end of its memory
-// (`cutLooksLikeTheEnd`), a download may also stop early without a word and keep a block
-// damaged on the way; its workouts need only start as the clean ones do then. Empty when
-// sound, otherwise what is wrong.
+// are not compared. Empty when sound, otherwise what is wrong.
 QString downloadProblem(const FaultOutcome &outcome, const FaultPoint &point,
                         const QByteArray &kept, const QList<CLogbridgeWorkout *> &workouts,
                         const QByteArray &clean, const QList<CLogbridgeWorkout *> &cleanWorkouts,
-                        const QString &warning, bool cutLooksLikeTheEnd = false);
+                        const QString &warning);
 
 // Whether the raw file a download wrote imports to the workouts the download handed out: it
 // keeps what arrived. Empty when it does, otherwise what differs.

@@ -111,13 +111,11 @@ void TestCrankfiveFaults::downloadUnderFault()
     const QString rawPath = path(QStringLiteral("faulty.raw"));
     QFile::remove(rawPath);
     CampaignWorkouts workouts;
-    const FaultOutcome outcome =
-        downloadThrough(m_plugin, DeviceId, SimulatedPortName, rawPath, workouts);
-    // A framed unit counts its blocks in pairs and may end at any short block once half of
-    // them are in, and keeps a short block before that: a cut there reads as its own end.
-    const QString problem = downloadProblem(
-        outcome, point, packetFileAnswers(rawPath), workouts.list, clean.answers,
-        clean.workouts->list, QStringLiteral("the unit may still hold rides"), unit == Framed);
+    const FaultOutcome outcome = downloadThrough(m_plugin, DeviceId, SimulatedPortName, rawPath,
+                                                 workouts, ErrorReports::Required);
+    const QString problem =
+        downloadProblem(outcome, point, packetFileAnswers(rawPath), workouts.list, clean.answers,
+                        clean.workouts->list, QStringLiteral("the unit may still hold rides"));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
@@ -147,7 +145,8 @@ void TestCrankfiveFaults::eraseUnderFault()
     const QString stepLog = path(QStringLiteral("faulty-steps.log"));
     logConversationSteps(stepLog);
     configureUnit(unit, point.faults);
-    const FaultOutcome outcome = eraseThrough(m_plugin, DeviceId, SimulatedPortName);
+    const FaultOutcome outcome =
+        eraseThrough(m_plugin, DeviceId, SimulatedPortName, ErrorReports::Required);
     const QString problem = eraseProblem(outcome, point, readConversationSteps(stepLog));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }

@@ -60,6 +60,8 @@ private slots:
     void commandsGetTheirAnswerLengths();
     void commandsAllowTheirAttempts_data();
     void commandsAllowTheirAttempts();
+    void failuresSayWhy_data();
+    void failuresSayWhy();
     void blocksStopByTheRules_data();
     void blocksStopByTheRules();
     void bytesWaitingBeforeACommandAreDropped();
@@ -70,6 +72,7 @@ private slots:
 private:
     BlockDownload download(Framework::PacketList &packets, ProgressRecorder &recorder,
                            int *generation = nullptr);
+    bool erase(ProgressRecorder &recorder);
 
     ICommProvider *m_provider = nullptr;
 };
@@ -94,6 +97,14 @@ BlockDownload TestCrankfiveLink::download(Framework::PacketList &packets,
     CrankfiveLink link(m_provider, SimulatedPortId, used, Fast);
     return link.readDevice(packets, DeviceCallbackAdapter(&recorder, &ProgressRecorder::progress,
                                                           &ProgressRecorder::isCancelled));
+}
+
+bool TestCrankfiveLink::erase(ProgressRecorder &recorder)
+{
+    int generation = CrankfiveLink::PlainGeneration;
+    CrankfiveLink link(m_provider, SimulatedPortId, generation, Fast);
+    return link.erase(DeviceCallbackAdapter(&recorder, &ProgressRecorder::progress,
+                                            &ProgressRecorder::isCancelled));
 }
 
 void TestCrankfiveLink::wakeFindsGenerationAndSpeed_data()
@@ -197,52 +208,87 @@ void TestCrankfiveLink::commandsAllowTheirAttempts_data()
 {
     QTest::addColumn<QString>("unit");
     QTest::addColumn<QString>("faults");
-    QTest::addColumn<bool>("erase");
+    QTest::addColumn<bool>("eraseIt");
     QTest::addColumn<QString>("failure");
     QTest::addColumn<int>("emptyReads");
     // The unit answers the wake-up and loses every later answer byte. A plain unit answers the
     // framed wake-up with 3 of the 7 bytes read for it: one more empty read.
     QTest::newRow("plain slope") << QString() << QStringLiteral("drop=3-99999") << false
-                                 << QStringLiteral("Failed to read slope.") << 1 + 3;
+                                 << QStringLiteral(
+                                        "Error: Failed to read slope: the unit did not answer.")
+                                 << 1 + 3;
     QTest::newRow("framed slope") << QStringLiteral("generation=6")
                                   << QStringLiteral("drop=7-99999") << false
-                                  << QStringLiteral("Failed to read slope.") << 3;
+                                  << QStringLiteral(
+                                         "Error: Failed to read slope: the unit did not answer.")
+                                  << 3;
     QTest::newRow("erase memory") << QString() << QStringLiteral("drop=3-99999") << true
-                                  << QStringLiteral("Failed to clear memory.") << 1 + 5;
+                                  << QStringLiteral(
+                                         "Error: Failed to clear memory: the unit did not answer.")
+                                  << 1 + 5;
     // Every answer but the erase of the intervals.
     QTest::newRow("erase intervals")
         << QString() << QStringLiteral("drop=4-99999") << true
-        << QStringLiteral("Failed to clear interval information.") << 1 + 5;
+        << QStringLiteral("Error: Failed to clear interval information: the unit did not answer.")
+        << 1 + 5;
     // Each setting answer is three bytes: the fifth answer is the initials.
     QTest::newRow("initials") << QString() << QStringLiteral("drop=12-99999") << false
-                              << QStringLiteral("Error: Failed to read rider's initials.") << 1 + 3;
+                              << QStringLiteral(
+                                     "Error: Failed to read rider's initials: the unit did "
+                                     "not answer.")
+                              << 1 + 3;
 }
 
 void TestCrankfiveLink::commandsAllowTheirAttempts()
 {
     QFETCH(QString, unit);
     QFETCH(QString, faults);
-    QFETCH(bool, erase);
+    QFETCH(bool, eraseIt);
     QFETCH(QString, failure);
     QFETCH(int, emptyReads);
     configureUnit(unit, faults);
     LogCapture log;
     ProgressRecorder recorder;
-    int generation = CrankfiveLink::PlainGeneration;
-    CrankfiveLink link(m_provider, SimulatedPortId, generation, Fast);
-    const DeviceCallbackAdapter callbacks(&recorder, &ProgressRecorder::progress,
-                                          &ProgressRecorder::isCancelled);
     Framework::PacketList packets;
-    if (erase) {
-        QVERIFY(!link.erase(callbacks));
+    if (eraseIt) {
+        QVERIFY(!erase(recorder));
         QCOMPARE(recorder.messages.last(), QString());
         QVERIFY(recorder.messages.contains(failure));
     } else {
-        QVERIFY(!link.readDevice(packets, callbacks).ok);
+        QVERIFY(!download(packets, recorder).ok);
         QCOMPARE(recorder.messages.last(), failure);
     }
     QCOMPARE(recorder.percents.last(), 100.0);
     QCOMPARE(timeouts(log), emptyReads);
+}
+
+void TestCrankfiveLink::failuresSayWhy_data()
+{
+    QTest::addColumn<QString>("faults");
+    QTest::addColumn<bool>("eraseIt");
+    QTest::addColumn<QString>("failure");
+    // A plain unit: the wake-up answer is bytes 0 to 2, the slope answer bytes 3 to 5.
+    QTest::newRow("slope cut short") << QStringLiteral("drop=4") << false
+                                     << QStringLiteral("Error: Failed to read slope: the answer "
+                                                       "was damaged.");
+    QTest::newRow("link breaks in the slope")
+        << QStringLiteral("unplug=4") << false
+        << QStringLiteral("Error: Failed to read slope: the link broke.");
+    QTest::newRow("link breaks before the erase")
+        << QStringLiteral("unplug=3") << true
+        << QStringLiteral("Error: Failed to clear memory: the link broke.");
+}
+
+void TestCrankfiveLink::failuresSayWhy()
+{
+    QFETCH(QString, faults);
+    QFETCH(bool, eraseIt);
+    QFETCH(QString, failure);
+    configureUnit(QString(), faults);
+    ProgressRecorder recorder;
+    Framework::PacketList packets;
+    QVERIFY(eraseIt ? !erase(recorder) : !download(packets, recorder).ok);
+    QCOMPARE(recorder.messages.filter(QStringLiteral("Error:")), QStringList{failure});
 }
 
 void TestCrankfiveLink::blocksStopByTheRules_data()
@@ -267,19 +313,29 @@ void TestCrankfiveLink::blocksStopByTheRules_data()
     QTest::newRow("plain, a block in two halves")
         << QStringLiteral("rides=1;blocks=3;split-block=1;split-ms=400") << true
         << QList<int>{67, 64, 64} << false << 3;
-    // A framed unit counts its blocks in pairs and may end once half the total is in.
+    // A framed unit counts its blocks in pairs and ends with ETX after its last block; a short
+    // block anywhere broke off on the line and is left out.
+    QTest::newRow("framed, even count ends at the total")
+        << QStringLiteral("generation=6;rides=1;blocks=4") << true << QList<int>{68, 64, 64, 64}
+        << false << 4;
     QTest::newRow("framed, odd count ends after the last")
         << QStringLiteral("generation=6;rides=1;blocks=5") << true << QList<int>{68, 64, 64, 64, 64}
-        << false << 3;
+        << false << 6;
     QTest::newRow("framed, short third of four")
         << QStringLiteral("generation=6;rides=1;blocks=4;short-block=2") << true
-        << QList<int>{68, 64} << false << 2;
-    QTest::newRow("framed, short block before the half is kept")
-        << QStringLiteral("generation=6;rides=1;blocks=6;short-block=1") << true
-        << QList<int>{68, 20, 64, 64, 64, 64} << false << 3;
+        << QList<int>{68, 64} << true << 4;
+    QTest::newRow("framed, short fourth of six")
+        << QStringLiteral("generation=6;rides=1;blocks=6;short-block=3") << true
+        << QList<int>{68, 64, 64} << true << 6;
+    QTest::newRow("framed, short second of six")
+        << QStringLiteral("generation=6;rides=1;blocks=6;short-block=1") << true << QList<int>{68}
+        << true << 6;
+    QTest::newRow("framed, silent at the last of four")
+        << QStringLiteral("generation=6;rides=1;blocks=4;silent-from=3") << true
+        << QList<int>{68, 64, 64, 0} << true << 4;
     QTest::newRow("framed, silent after one of six")
         << QStringLiteral("generation=6;rides=1;blocks=6;silent-from=1") << true
-        << QList<int>{68, 0} << true << 3;
+        << QList<int>{68, 0} << true << 6;
 }
 
 void TestCrankfiveLink::blocksStopByTheRules()
@@ -300,7 +356,7 @@ void TestCrankfiveLink::blocksStopByTheRules()
     QCOMPARE(result.expected, expected);
     if (!ok) {
         QCOMPARE(recorder.messages.last(),
-                 QStringLiteral("Timeout reading data or invalid response from device."));
+                 QStringLiteral("Error: Failed to read ride data: the unit did not answer."));
     }
 }
 
@@ -352,10 +408,7 @@ void TestCrankfiveLink::eraseClearsMemoryAndIntervals()
     QFETCH(QString, unit);
     configureUnit(unit);
     ProgressRecorder recorder;
-    int generation = CrankfiveLink::PlainGeneration;
-    CrankfiveLink link(m_provider, SimulatedPortId, generation, Fast);
-    QVERIFY(link.erase(DeviceCallbackAdapter(&recorder, &ProgressRecorder::progress,
-                                             &ProgressRecorder::isCancelled)));
+    QVERIFY(erase(recorder));
     QCOMPARE(recorder.messages, (QStringList{QStringLiteral("Connecting to device..."),
                                              QStringLiteral("Erasing memory..."),
                                              QStringLiteral("Erasing intervals..."), QString()}));

@@ -100,6 +100,8 @@ private slots:
     void downloadsRidesAsWorkouts_data();
     void downloadsRidesAsWorkouts();
     void downloadCutShortSaysSo();
+    void firstBlockCutShortFails_data();
+    void firstBlockCutShortFails();
     void emptyUnitDownloadsNothing();
     void failedDownloadKeepsWhatArrived();
     void unknownPortFails();
@@ -252,6 +254,29 @@ void TestCrankfivePlugin::downloadCutShortSaysSo()
     QCOMPARE(document(imported.list[0])->SamplesCount(), 1100);
 }
 
+void TestCrankfivePlugin::firstBlockCutShortFails_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::newRow("plain") << QStringLiteral("rides=1;blocks=3;short-block=0");
+    QTest::newRow("framed") << QStringLiteral("generation=6;rides=1;blocks=4;short-block=0");
+}
+
+void TestCrankfivePlugin::firstBlockCutShortFails()
+{
+    QFETCH(QString, unit);
+    configureUnit(unit);
+    ProgressRecorder recorder;
+    Workouts downloaded;
+    QString message;
+    QVERIFY(!download(downloaded, recorder, &message));
+    QCOMPARE(recorder.errorText,
+             QStringLiteral("Error: The download broke off before any ride data arrived."));
+    QCOMPARE(message, QString());
+    QVERIFY(downloaded.list.isEmpty());
+    // The settings that arrived are kept.
+    QVERIFY(QFile::exists(rawFile()));
+}
+
 void TestCrankfivePlugin::emptyUnitDownloadsNothing()
 {
     configureUnit(QStringLiteral("rides=0"));
@@ -272,7 +297,8 @@ void TestCrankfivePlugin::failedDownloadKeepsWhatArrived()
     ProgressRecorder recorder;
     Workouts downloaded;
     QVERIFY(!download(downloaded, recorder));
-    QVERIFY(recorder.messages.contains(QStringLiteral("Failed to read slope.")));
+    QVERIFY(recorder.messages.contains(
+        QStringLiteral("Error: Failed to read slope: the unit did not answer.")));
     QCOMPARE(recorder.messages.last(), QString());
     QCOMPARE(testsupport::readFile(rawFile()), QByteArray::fromHex("1201180600"
                                                                    "07000000"
@@ -292,6 +318,8 @@ void TestCrankfivePlugin::unknownPortFails()
     QVERIFY(!m_plugin->erase(DeviceId, QStringLiteral("No such port"), &recorder,
                              &ProgressRecorder::progress, &ProgressRecorder::isCancelled));
     QVERIFY(!QFile::exists(rawFile()));
+    const QString gone = QStringLiteral("Error: The port No such port is not available.");
+    QCOMPARE(recorder.messages.filter(QStringLiteral("Error:")), (QStringList{gone, gone}));
 }
 
 void TestCrankfivePlugin::importReadsFramedSettingsOfAnyUnit()

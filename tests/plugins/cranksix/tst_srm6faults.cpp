@@ -93,7 +93,8 @@ void TestSrm6Faults::downloadUnderFault()
     const QString rawPath = path(QStringLiteral("faulty.raw"));
     QFile::remove(rawPath);
     CampaignWorkouts workouts;
-    const FaultOutcome outcome = downloadThrough(m_plugin, PowerControl6, Usb, rawPath, workouts);
+    const FaultOutcome outcome =
+        downloadThrough(m_plugin, PowerControl6, Usb, rawPath, workouts, ErrorReports::Required);
     // Its raw file keeps each reply as it arrived, a damaged one and its retry apart, each with
     // its own length: the file is judged by what it imports to, not byte by byte.
     const QString problem = downloadProblem(outcome, point, QByteArray(), workouts.list,
@@ -124,7 +125,7 @@ void TestSrm6Faults::eraseUnderFault()
     const QString stepLog = path(QStringLiteral("faulty-steps.log"));
     logConversationSteps(stepLog);
     configureUnit(Memory, point.faults);
-    const FaultOutcome outcome = eraseThrough(m_plugin, PowerControl6, Usb);
+    const FaultOutcome outcome = eraseThrough(m_plugin, PowerControl6, Usb, ErrorReports::Required);
     const QString problem = eraseProblem(outcome, point, readConversationSteps(stepLog));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }

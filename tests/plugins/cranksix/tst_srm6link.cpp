@@ -1,6 +1,7 @@
 // The PowerControl VI/7 link against the simulated head unit: the engine on a manual clock for
 // every result code, retry, cancel and erase poll, and whole downloads through the simulated
 // D2XX library and the real FTDI transport.
+#include "LogCapture.h"
 #include "ManualClockTransport.h"
 
 #include "CSRMPC6.h"
@@ -78,6 +79,8 @@ private slots:
     void downloadsEveryTrainingFile();
     void resultCodes_data();
     void resultCodes();
+    void recoveredRetryIsOnlyLogged_data();
+    void recoveredRetryIsOnlyLogged();
     void cancelIsHeardAfterEveryBlock();
     void erase_data();
     void erase();
@@ -126,24 +129,24 @@ void TestSrm6Link::resultCodes_data()
                                          << QStringList() << QStringLiteral("1/1 4/1 4/2 4/4 4/4");
     QTest::newRow("version with a bad checksum twice")
         << one + QStringLiteral("bad-checksum=0-1") << QString() << 2
-        << QStringList{InvalidChecksum, InvalidChecksum, NoResponse} << QStringLiteral("1/1 1/1");
+        << QStringList{InvalidChecksum, NoResponse} << QStringLiteral("1/1 1/1");
     QTest::newRow("version answered with another command twice")
         << one + QStringLiteral("wrong-echo=0-1") << QString() << 3
-        << QStringList{WrongResponse, WrongResponse, NoResponse} << QStringLiteral("1/129 1/129");
+        << QStringList{WrongResponse, NoResponse} << QStringLiteral("1/129 1/129");
     QTest::newRow("short count") << one + QStringLiteral("short=1") << QString() << 4
                                  << QStringList{NoCount} << QStringLiteral("1/1 4/1");
     QTest::newRow("header retried after a bad checksum")
-        << one + QStringLiteral("bad-checksum=2") << QString() << 1 << QStringList{InvalidChecksum}
+        << one + QStringLiteral("bad-checksum=2") << QString() << 1 << QStringList()
         << QStringLiteral("1/1 4/1 4/2 4/3 4/4 4/4");
     // A whole frame that is too short is not asked for again.
     QTest::newRow("short header") << one + QStringLiteral("short=2") << QString() << 4
                                   << QStringList() << QStringLiteral("1/1 4/1 4/2");
     QTest::newRow("block retried after a bad checksum")
-        << one + QStringLiteral("bad-checksum=3") << QString() << 1 << QStringList{InvalidChecksum}
+        << one + QStringLiteral("bad-checksum=3") << QString() << 1 << QStringList()
         << QStringLiteral("1/1 4/1 4/2 4/4 4/5 4/4");
     QTest::newRow("block fails twice")
         << one + QStringLiteral("bad-checksum=3-4") << QString() << 2
-        << QStringList{InvalidChecksum, InvalidChecksum} << QStringLiteral("1/1 4/1 4/2 4/4 4/5");
+        << QStringList{InvalidChecksum} << QStringLiteral("1/1 4/1 4/2 4/4 4/5");
     QTest::newRow("block lost, retry answered")
         << one + QStringLiteral("lost=3") << QString() << 1 << QStringList()
         << QStringLiteral("1/1 4/1 4/2 4/5 4/4");
@@ -152,7 +155,7 @@ void TestSrm6Link::resultCodes_data()
         << QStringLiteral("1/1 4/1 4/2 4/4");
     // The echo pushes the block's end into the retry's read, which then lacks the sync bytes.
     QTest::newRow("stray echo before a block")
-        << one + QStringLiteral("stray-echo=3") << QString() << 0 << QStringList{InvalidChecksum}
+        << one + QStringLiteral("stray-echo=3") << QString() << 0 << QStringList()
         << QStringLiteral("1/1 4/1 4/2 4/4");
     QTest::newRow("no training files") << QStringLiteral("files=0") << QString() << 1
                                        << QStringList() << QStringLiteral("1/1 4/1");
@@ -184,6 +187,36 @@ void TestSrm6Link::resultCodes()
         QCOMPARE(reports.progresses.last(), 100);
     if (result == 1 && replies == QLatin1String("1/1 4/1"))
         QVERIFY(reports.texts.contains(QStringLiteral("There are no rides to download.")));
+}
+
+void TestSrm6Link::recoveredRetryIsOnlyLogged_data()
+{
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QString>("logged");
+    const QString one = QStringLiteral("files=1;records=20;");
+    QTest::newRow("version") << one + QStringLiteral("bad-checksum=0")
+                             << QStringLiteral("Invalid checksum.");
+    QTest::newRow("header") << one + QStringLiteral("bad-checksum=2")
+                            << QStringLiteral("Invalid checksum.");
+    QTest::newRow("block") << one + QStringLiteral("bad-checksum=3")
+                           << QStringLiteral("Invalid checksum.");
+    QTest::newRow("block of another command")
+        << one + QStringLiteral("wrong-echo=3") << QStringLiteral("Wrong response to command.");
+}
+
+void TestSrm6Link::recoveredRetryIsOnlyLogged()
+{
+    QFETCH(QString, options);
+    QFETCH(QString, logged);
+    ManualClockTransport transport;
+    QString error;
+    QVERIFY2(transport.start(options, QString(), &error), qPrintable(error));
+    Reports reports;
+    LogCapture log;
+    CSRMPC6 engine(&reports, &transport);
+    QCOMPARE(engine.DownloadTrainingFiles(), SrmResult::Success);
+    QCOMPARE(reports.errors(), QStringList());
+    QCOMPARE(log.messages().filter(logged).size(), 1);
 }
 
 void TestSrm6Link::cancelIsHeardAfterEveryBlock()

@@ -261,7 +261,8 @@ void TestSrm6Plugin::failedDownloadKeepsWhatArrived_data()
     QTest::addColumn<QString>("error");
     // Replies: version, count, header, three blocks, header, three blocks.
     QTest::newRow("unit stops answering")
-        << QStringLiteral("silent-from=5") << -1 << 5 << QString();
+        << QStringLiteral("silent-from=5") << -1 << 5
+        << QStringLiteral("Error: Failed to download SRM data: the unit did not answer.");
     QTest::newRow("block fails twice") << QStringLiteral("bad-checksum=4-5") << -1 << 6
                                        << QStringLiteral("Error: Invalid checksum.");
     QTest::newRow("cancel in the last file") << QString() << 2 << 8 << QString();
@@ -284,8 +285,7 @@ void TestSrm6Plugin::failedDownloadKeepsWhatArrived()
     QVERIFY(!download(PowerControl6, downloaded, recorder));
     QCOMPARE(downloaded.list.size(), 0);
     QCOMPARE(recorder.errorText, error);
-    if (cancelAtBar < 0)
-        QVERIFY(recorder.messages.contains(QStringLiteral("Failed to Download SRM Data")));
+    QCOMPARE(recorder.messages.filter(QStringLiteral("Error:")).size(), error.isEmpty() ? 0 : 1);
     QCOMPARE(framesOf(readFile(rawFile())).size(), framesKept);
 }
 
@@ -432,8 +432,12 @@ void TestSrm6Plugin::erase_data()
         << QStringLiteral("erase-busy=2") << QString() << true << QString();
     QTest::newRow("never confirmed")
         << QStringLiteral("erase-busy=-1;erase-poll-ms=5") << QString() << false << Unconfirmed;
-    QTest::newRow("no answer") << QString() << QStringLiteral("silent") << false
-                               << QStringLiteral("Failed to erase memory on the device.");
+    QTest::newRow("no answer")
+        << QString() << QStringLiteral("silent") << false
+        << QStringLiteral("Error: Failed to erase memory on the device: the unit did not answer.");
+    QTest::newRow("status damaged") << QStringLiteral("bad-checksum=0") << QString() << false
+                                    << QStringLiteral("Error: Failed to erase memory on the "
+                                                      "device: the answer was damaged.");
 }
 
 void TestSrm6Plugin::erase()
