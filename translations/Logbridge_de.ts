@@ -378,10 +378,6 @@ Trainings nicht überschrieben, es können Duplikate entstehen.
         <translation>Download wird gestartet...</translation>
     </message>
     <message>
-        <source>Failed to initialize driver.</source>
-        <translation>Der Treiber konnte nicht initialisiert werden.</translation>
-    </message>
-    <message>
         <source>Failed to Download SRM Data</source>
         <translation>SRM-Daten konnten nicht heruntergeladen werden</translation>
     </message>
@@ -406,8 +402,16 @@ Trainings nicht überschrieben, es können Duplikate entstehen.
         <translation>Fehler: Das Gerät hat das Löschen seines Speichers nicht bestätigt.</translation>
     </message>
     <message>
-        <source>Failed to erase memory on the device.</source>
-        <translation>Der Speicher des Geräts konnte nicht gelöscht werden.</translation>
+        <source>Error: Failed to initialize driver.</source>
+        <translation>Fehler: Der Treiber konnte nicht initialisiert werden.</translation>
+    </message>
+    <message>
+        <source>Error: Failed to download SRM data: %1.</source>
+        <translation>Fehler: SRM-Daten konnten nicht heruntergeladen werden: %1.</translation>
+    </message>
+    <message>
+        <source>Error: Failed to erase memory on the device: %1.</source>
+        <translation>Fehler: Der Speicher des Geräts konnte nicht gelöscht werden: %1.</translation>
     </message>
 </context>
 <context>
@@ -451,6 +455,18 @@ Trainings nicht überschrieben, es können Duplikate entstehen.
     <message>
         <source>There are no rides to download.</source>
         <translation>Es gibt keine Fahrten zum Herunterladen.</translation>
+    </message>
+    <message>
+        <source>the answer was damaged</source>
+        <translation>die Antwort war beschädigt</translation>
+    </message>
+    <message>
+        <source>the link broke</source>
+        <translation>die Verbindung ist abgebrochen</translation>
+    </message>
+    <message>
+        <source>the unit did not answer</source>
+        <translation>das Gerät hat nicht geantwortet</translation>
     </message>
 </context>
 <context>
@@ -672,54 +688,60 @@ Press [mode] button on device and try again.</source>
 Drücken Sie die Taste [mode] am Gerät und versuchen Sie es erneut.</translation>
     </message>
     <message>
-        <source>Failed to read slope.</source>
-        <translation>Die Steigung (Slope) konnte nicht gelesen werden.</translation>
-    </message>
-    <message>
-        <source>Failed to read offset.</source>
-        <translation>Der Offset konnte nicht gelesen werden.</translation>
-    </message>
-    <message>
-        <source>Failed to read wheel circumference.</source>
-        <translation>Der Radumfang konnte nicht gelesen werden.</translation>
-    </message>
-    <message>
-        <source>Error: Failed to read rider&apos;s initials.</source>
-        <translation>Fehler: Die Initialen des Fahrers konnten nicht gelesen werden.</translation>
-    </message>
-    <message>
         <source>Downloading ride data...</source>
         <translation>Fahrtdaten werden heruntergeladen...</translation>
-    </message>
-    <message>
-        <source>Timeout reading data or invalid response from device.</source>
-        <translation>Zeitüberschreitung beim Lesen der Daten oder ungültige Antwort vom Gerät.</translation>
     </message>
     <message>
         <source>Connecting to device...</source>
         <translation>Verbindung zum Gerät wird hergestellt...</translation>
     </message>
     <message>
-        <source>Failed to wake PCV.
-Press [mode] button on device and try again.</source>
-        <translation>PCV konnte nicht aufgeweckt werden.
-Drücken Sie die Taste [mode] am Gerät und versuchen Sie es erneut.</translation>
-    </message>
-    <message>
         <source>Erasing memory...</source>
         <translation>Speicher wird gelöscht...</translation>
-    </message>
-    <message>
-        <source>Failed to clear memory.</source>
-        <translation>Der Speicher konnte nicht gelöscht werden.</translation>
     </message>
     <message>
         <source>Erasing intervals...</source>
         <translation>Intervalle werden gelöscht...</translation>
     </message>
     <message>
-        <source>Failed to clear interval information.</source>
-        <translation>Die Intervalldaten konnten nicht gelöscht werden.</translation>
+        <source>the link broke</source>
+        <translation>die Verbindung ist abgebrochen</translation>
+    </message>
+    <message>
+        <source>the unit did not answer</source>
+        <translation>das Gerät hat nicht geantwortet</translation>
+    </message>
+    <message>
+        <source>the answer was damaged</source>
+        <translation>die Antwort war beschädigt</translation>
+    </message>
+    <message>
+        <source>Error: Failed to read slope: %1.</source>
+        <translation>Fehler: Die Steigung konnte nicht gelesen werden: %1.</translation>
+    </message>
+    <message>
+        <source>Error: Failed to read offset: %1.</source>
+        <translation>Fehler: Der Offset konnte nicht gelesen werden: %1.</translation>
+    </message>
+    <message>
+        <source>Error: Failed to read wheel circumference: %1.</source>
+        <translation>Fehler: Der Radumfang konnte nicht gelesen werden: %1.</translation>
+    </message>
+    <message>
+        <source>Error: Failed to read rider&apos;s initials: %1.</source>
+        <translation>Fehler: Die Initialen des Fahrers konnten nicht gelesen werden: %1.</translation>
+    </message>
+    <message>
+        <source>Error: Failed to read ride data: %1.</source>
+        <translation>Fehler: Die Fahrtdaten konnten nicht gelesen werden: %1.</translation>
+    </message>
+    <message>
+        <source>Error: Failed to clear memory: %1.</source>
+        <translation>Fehler: Der Speicher konnte nicht gelöscht werden: %1.</translation>
+    </message>
+    <message>
+        <source>Error: Failed to clear interval information: %1.</source>
+        <translation>Fehler: Die Intervalldaten konnten nicht gelöscht werden: %1.</translation>
     </message>
 </context>
 <context>
@@ -3203,6 +3225,14 @@ Bitte löschen Sie Trainings und versuchen Sie es erneut.</translation>
     <message>
         <source>Combine workouts when time gap is less than: (minutes)</source>
         <translation>Trainings zusammenfassen, wenn die Pause kürzer ist als: (Minuten)</translation>
+    </message>
+    <message>
+        <source>Error: The port %1 is not available.</source>
+        <translation>Fehler: Der Anschluss %1 ist nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>Error: The download broke off before any ride data arrived.</source>
+        <translation>Fehler: Das Herunterladen brach ab, bevor Fahrtdaten ankamen.</translation>
     </message>
 </context>
 <context>
