@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -108,4 +109,12 @@ bool DriveFiles::syncFileSystem(const QString &path)
         return false;
     const bool synced = ::syncfs(fd) == 0;
     return ::close(fd) == 0 && synced;
+}
+
+qint64 DriveFiles::bytesAvailable(const QString &path)
+{
+    struct statvfs status;
+    if (::statvfs(QFile::encodeName(path).constData(), &status) != 0)
+        return -1;
+    return qint64(status.f_bavail) * qint64(status.f_frsize);
 }

@@ -34,4 +34,9 @@ public:
     // Flushes a folder's entries and then the whole file system that holds path to the disk.
     static bool syncFolder(const QString &path);
     static bool syncFileSystem(const QString &path);
+
+    // The bytes free for this user on the file system that holds path, or -1 when that cannot
+    // be told. Asks the file system itself, so it works whether or not the mount is listed
+    // where this process can see it.
+    static qint64 bytesAvailable(const QString &path);
 };

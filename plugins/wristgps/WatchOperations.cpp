@@ -2,6 +2,7 @@
 
 #include "ActivityDlg.h"
 #include "DialogImpl.h"
+#include "DriveFiles.h"
 #include "FirmwareNotice.h"
 #include "FirmwarePackage.h"
 #include "ProgressMonitor.h"
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
-#include <QStorageInfo>
 #include <QWidget>
 
 namespace {
@@ -225,7 +225,7 @@ bool WatchOperations::update(const QString &port, QObject *context, ProgressCall
     const qint64 minimum = firmware < WristGpsDevice::CurrentSettingsFirmware
                                ? MinimumFreeSpaceOldWatch
                                : MinimumFreeSpace;
-    if (QStorageInfo(drives.first()).bytesAvailable() < minimum) {
+    if (DriveFiles::bytesAvailable(drives.first()) < minimum) {
         QMessageBox::critical(parent, tr("Firmware Update"),
                               tr("There is not enough free disk space to update the watch.\nPlease "
                                  "erase workouts and try again."));

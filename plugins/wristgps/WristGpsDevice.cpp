@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
-#include <QStorageInfo>
 
 namespace {
 constexpr int LengthOffset = 3;
@@ -339,8 +338,7 @@ bool WristGpsDevice::updateFirmware(const FirmwarePackage &package)
         const FirmwarePackage::Section &section = package.section(index);
         needed += section.image.size() - QFileInfo(firmware.filePath(section.fileName())).size();
     }
-    const QStorageInfo volume(firmware.absolutePath());
-    const bool copied = volume.bytesAvailable() >= needed
+    const bool copied = DriveFiles::bytesAvailable(firmware.absolutePath()) >= needed
                             ? copyImages(package, firmware)
                             : fail(tr("Error: There is not enough free disk space to update the "
                                       "watch. Please erase workouts and try again."));
