@@ -30,8 +30,8 @@ QList<SerialPortListing> systemSerialPorts()
 
 FtdiBackendInputs currentInputs()
 {
-    const QSettings settings(QLatin1String(ProgramIdentity::OrganizationName),
-                             QLatin1String(ProgramIdentity::ApplicationName));
+    const QSettings settings{QLatin1String(ProgramIdentity::OrganizationName),
+                             QLatin1String(ProgramIdentity::ApplicationName)};
     FtdiBackendInputs inputs;
     inputs.d2xxLoadable = FTD2XXIODevice::isAvailable();
     inputs.backendSetting = settings.value(BackendKey).toString();

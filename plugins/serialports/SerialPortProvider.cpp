@@ -14,8 +14,8 @@ const QString ExtraPortsKey = QStringLiteral("serial/extraPorts");
 // name them in the settings.
 QStringList extraPorts()
 {
-    const QSettings settings(QLatin1String(ProgramIdentity::OrganizationName),
-                             QLatin1String(ProgramIdentity::ApplicationName));
+    const QSettings settings{QLatin1String(ProgramIdentity::OrganizationName),
+                             QLatin1String(ProgramIdentity::ApplicationName)};
     QStringList ports;
     const QStringList entries = settings.value(ExtraPortsKey).toStringList();
     for (const QString &entry : entries) {

@@ -111,8 +111,8 @@ QString DoctorFinding::line() const
 
 DoctorInputs DoctorInputs::current()
 {
-    const QSettings settings(QLatin1String(ProgramIdentity::OrganizationName),
-                             QLatin1String(ProgramIdentity::ApplicationName));
+    const QSettings settings{QLatin1String(ProgramIdentity::OrganizationName),
+                             QLatin1String(ProgramIdentity::ApplicationName)};
     DoctorInputs inputs;
     inputs.user = DeviceUser::current();
     inputs.d2xxLoadable = FTD2XXIODevice::isAvailable();

@@ -40,8 +40,8 @@ void TestDeviceCheckWindow::dialogShowsTheFindings()
     QVERIFY(m_fixture.startTest());
     QVERIFY(FirstRunSetup(m_fixture.context().database(), m_fixture.dataFolder(), nullptr).run());
     {
-        QSettings settings(QLatin1String(ProgramIdentity::OrganizationName),
-                           QLatin1String(ProgramIdentity::ApplicationName));
+        QSettings settings{QLatin1String(ProgramIdentity::OrganizationName),
+                           QLatin1String(ProgramIdentity::ApplicationName)};
         settings.setValue(FtdiAdapter::BackendKey, QStringLiteral("serial"));
         settings.setValue(FtdiAdapter::PortKey, QStringLiteral("/dev/pts/99"));
     }

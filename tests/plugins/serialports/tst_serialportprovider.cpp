@@ -27,8 +27,8 @@ SerialSettings settingsWithTimeout(int timeoutMs)
 
 void setExtraPorts(const QStringList &ports)
 {
-    QSettings settings(QLatin1String(ProgramIdentity::OrganizationName),
-                       QLatin1String(ProgramIdentity::ApplicationName));
+    QSettings settings{QLatin1String(ProgramIdentity::OrganizationName),
+                       QLatin1String(ProgramIdentity::ApplicationName)};
     settings.setValue(QStringLiteral("serial/extraPorts"), ports);
     settings.sync();
 }
@@ -101,8 +101,8 @@ void TestSerialPortProvider::offersTheExtraPorts()
     QCOMPARE(m_provider->portName(QStringLiteral("/dev/logbridge-no-such-port")), QString());
 
     // A single path written as plain text counts too.
-    QSettings settings(QLatin1String(ProgramIdentity::OrganizationName),
-                       QLatin1String(ProgramIdentity::ApplicationName));
+    QSettings settings{QLatin1String(ProgramIdentity::OrganizationName),
+                       QLatin1String(ProgramIdentity::ApplicationName)};
     settings.setValue(QStringLiteral("serial/extraPorts"), slave);
     settings.sync();
     QVERIFY(m_provider->portIds().contains(slave));
