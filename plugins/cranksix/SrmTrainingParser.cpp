@@ -42,12 +42,16 @@ bool isOneOf(SrmCommand code, SrmCommand first, SrmCommand second)
 }
 
 // The moment a header names, in seconds since 2001-01-01, both read without daylight saving;
-// false when it is no calendar date and time.
+// false when it is no calendar date and time, or one outside the years 1 to 9999 that a saved
+// ride can hold (the ride starts at that local time, so the check is made in UTC).
 bool fileStart(const TrainingFileHeader &header, qint64 *seconds)
 {
     const QDate date(header.year, header.month, header.day);
     const QTime time(header.hour, header.minute, header.second);
     if (!date.isValid() || !time.isValid())
+        return false;
+    const int utcYear = QDateTime(date, time, Qt::LocalTime).toUTC().date().year();
+    if (utcYear < 1 || utcYear > 9999)
         return false;
     *seconds = Epoch2001.secsTo(QDateTime(date, time, Qt::UTC));
     return true;

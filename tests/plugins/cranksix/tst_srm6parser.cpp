@@ -91,6 +91,12 @@ void TestSrm6Parser::workoutsOfTheFrames_data()
     QTest::newRow("a file dated before the workout starts its own")
         << first + trainingFile(-3600, 1000, records(30)) << QList<int>{60, 30}
         << QList<double>{60, 30} << QList<qint64>{0, -3600} << QStringList();
+    // A saved ride holds the years 1 to 9999 only: such a file cannot become a ride.
+    const qint64 pastYear9999 =
+        baseStart().secsTo(QDateTime(QDate(10000, 1, 2), QTime(12, 0), Qt::LocalTime));
+    QTest::newRow("a file dated after the year 9999 is passed over")
+        << first + trainingFile(pastYear9999, 1000, records(30)) << QList<int>{60}
+        << QList<double>{60} << QList<qint64>{0} << QStringList();
     QTest::newRow("20 records in two blocks")
         << QList<QByteArray>{headerFrame(0, 1000, 20), dataFrame(records(16)),
                              dataFrame(records(16))}
