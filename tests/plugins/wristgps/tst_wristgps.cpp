@@ -4,8 +4,8 @@
 #include "DevicePluginInterface.h"
 #include "FileDialogAnswer.h"
 #include "ModalDriver.h"
-#include "ProgressRecorder.h"
 #include "ProgramRun.h"
+#include "ProgressRecorder.h"
 #include "SdxTestFiles.h"
 #include "TestFiles.h"
 
