@@ -9,6 +9,8 @@
 
 #include <QtEndian>
 
+#include <limits>
+
 namespace {
 constexpr quint8 CompressedHeaderBit = 0x80;
 constexpr quint8 DefinitionBit = 0x40;
@@ -215,6 +217,11 @@ bool FitMessageDecoder::readData(FitByteReader &reader, int localType, int compr
     if (definition.timestampOffset >= 0) {
         timestamp = FitBaseType::read(definition.timestampType, at + definition.timestampOffset,
                                       definition.bigEndian);
+        // A definition may give the timestamp any base type: only a value that a 32-bit
+        // timestamp can hold counts (NaN fails both comparisons).
+        if (timestamp &&
+            !(*timestamp >= 0 && *timestamp <= double(std::numeric_limits<quint32>::max())))
+            timestamp.reset();
         if (timestamp) {
             m_lastTimestamp = quint32(*timestamp);
             m_hasTimestamp = true;
