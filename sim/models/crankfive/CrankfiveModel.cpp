@@ -1,9 +1,9 @@
 // A simulated SRM PowerControl V head unit.
 #include "CrankfiveModel.h"
 
+#include "ModelOptions.h"
 #include "ModelRegistry.h"
 
-#include <QFile>
 #include <QStringList>
 
 namespace Sim {
@@ -204,46 +204,27 @@ void CrankfiveModel::sendBlock(DeviceOutput &output)
 
 namespace {
 
-bool readInt(const QMap<QString, QString> &options, const QString &key, int minimum, int *value,
-             QString *error)
-{
-    if (!options.contains(key))
-        return true;
-    bool ok = false;
-    const int number = options.value(key).toInt(&ok);
-    if (!ok || number < minimum) {
-        *error = QStringLiteral("crankfive: option %1 must be a whole number from %2 on")
-                     .arg(key)
-                     .arg(minimum);
-        return false;
-    }
-    *value = number;
-    return true;
-}
-
-bool readMemory(const SimConfig &config, CrankfiveMemory *memory, QString *error)
+bool readMemory(const SimConfig &config, const ModelOptions &options, CrankfiveMemory *memory,
+                QString *error)
 {
     if (!config.scenarioPath.isEmpty()) {
-        QFile raw(config.scenarioPath);
-        QString reason;
-        if (!raw.open(QIODevice::ReadOnly))
-            reason = raw.errorString();
-        else if (CrankfiveMemory::fromRawFile(raw.readAll(), memory, &reason))
-            return true;
-        *error = QStringLiteral("crankfive: %1: %2").arg(config.scenarioPath, reason);
-        return false;
+        return options.readScenario(
+            config.scenarioPath,
+            [memory](const QByteArray &bytes, QString *reason) {
+                return CrankfiveMemory::fromRawFile(bytes, memory, reason);
+            },
+            error);
     }
-    const QMap<QString, QString> &options = config.options;
     CrankfiveMemoryPlan plan;
     int tenths = 0;
-    if (!readInt(options, QStringLiteral("rides"), 0, &plan.rides, error) ||
-        !readInt(options, QStringLiteral("blocks"), 1, &plan.blocksPerRide, error) ||
-        !readInt(options, QStringLiteral("interval"), 0, &plan.intervalUnits, error) ||
-        !readInt(options, QStringLiteral("tenths"), 0, &tenths, error) ||
-        !readInt(options, QStringLiteral("pause"), 0, &plan.pauseMinutes, error))
+    if (!options.readInt(QStringLiteral("rides"), 0, &plan.rides, error) ||
+        !options.readInt(QStringLiteral("blocks"), 1, &plan.blocksPerRide, error) ||
+        !options.readInt(QStringLiteral("interval"), 0, &plan.intervalUnits, error) ||
+        !options.readInt(QStringLiteral("tenths"), 0, &tenths, error) ||
+        !options.readInt(QStringLiteral("pause"), 0, &plan.pauseMinutes, error))
         return false;
     if (plan.intervalUnits > 31) {
-        *error = QStringLiteral("crankfive: option interval must be at most 31");
+        *error = options.failure(QStringLiteral("option interval must be at most 31"));
         return false;
     }
     plan.intervalInTenths = tenths != 0;
@@ -251,24 +232,24 @@ bool readMemory(const SimConfig &config, CrankfiveMemory *memory, QString *error
     return true;
 }
 
-bool readBehaviour(const QMap<QString, QString> &options, CrankfiveBehaviour *behaviour,
-                   QString *error)
+bool readBehaviour(const ModelOptions &options, CrankfiveBehaviour *behaviour, QString *error)
 {
     int generation = 5;
     int baud = behaviour->baudRate;
-    if (!readInt(options, QStringLiteral("generation"), 5, &generation, error) ||
-        !readInt(options, QStringLiteral("baud"), 1, &baud, error) ||
-        !readInt(options, QStringLiteral("firmware"), 0, &behaviour->firmware, error) ||
-        !readInt(options, QStringLiteral("slope"), 0, &behaviour->slope, error) ||
-        !readInt(options, QStringLiteral("offset"), 0, &behaviour->offset, error) ||
-        !readInt(options, QStringLiteral("wheel"), 0, &behaviour->wheelMm, error) ||
-        !readInt(options, QStringLiteral("short-block"), 0, &behaviour->shortBlock, error) ||
-        !readInt(options, QStringLiteral("silent-from"), 0, &behaviour->silentFrom, error) ||
-        !readInt(options, QStringLiteral("split-block"), 0, &behaviour->splitBlock, error) ||
-        !readInt(options, QStringLiteral("split-ms"), 0, &behaviour->splitMs, error))
+    if (!options.readInt(QStringLiteral("generation"), 5, &generation, error) ||
+        !options.readInt(QStringLiteral("baud"), 1, &baud, error) ||
+        !options.readInt(QStringLiteral("firmware"), 0, &behaviour->firmware, error) ||
+        !options.readInt(QStringLiteral("slope"), 0, &behaviour->slope, error) ||
+        !options.readInt(QStringLiteral("offset"), 0, &behaviour->offset, error) ||
+        !options.readInt(QStringLiteral("wheel"), 0, &behaviour->wheelMm, error) ||
+        !options.readInt(QStringLiteral("short-block"), 0, &behaviour->shortBlock, error) ||
+        !options.readInt(QStringLiteral("silent-from"), 0, &behaviour->silentFrom, error) ||
+        !options.readInt(QStringLiteral("split-block"), 0, &behaviour->splitBlock, error) ||
+        !options.readInt(QStringLiteral("split-ms"), 0, &behaviour->splitMs, error))
         return false;
     if (generation > 6) {
-        *error = QStringLiteral("crankfive: option generation must be 5 (plain) or 6 (framed)");
+        *error =
+            options.failure(QStringLiteral("option generation must be 5 (plain) or 6 (framed)"));
         return false;
     }
     behaviour->framed = generation == 6;
@@ -291,16 +272,11 @@ std::unique_ptr<DeviceModel> createCrankfive(const SimConfig &config, QString *e
         QStringLiteral("interval"),    QStringLiteral("tenths"),      QStringLiteral("pause"),
         QStringLiteral("short-block"), QStringLiteral("silent-from"), QStringLiteral("stray"),
         QStringLiteral("split-block"), QStringLiteral("split-ms")};
-    for (auto it = config.options.cbegin(); it != config.options.cend(); ++it) {
-        if (!known.contains(it.key())) {
-            *error = QStringLiteral("crankfive: unknown option %1 (known: %2)")
-                         .arg(it.key(), known.join(QStringLiteral(", ")));
-            return nullptr;
-        }
-    }
+    const ModelOptions options(QStringLiteral("crankfive"), config.options);
     CrankfiveMemory memory;
     CrankfiveBehaviour behaviour;
-    if (!readMemory(config, &memory, error) || !readBehaviour(config.options, &behaviour, error))
+    if (!options.onlyKnown(known, error) || !readMemory(config, options, &memory, error) ||
+        !readBehaviour(options, &behaviour, error))
         return nullptr;
     return std::make_unique<CrankfiveModel>(memory, behaviour);
 }

@@ -1,9 +1,9 @@
 // A simulated SRM PowerControl VI/7 head unit.
 #include "SrmPc6Model.h"
 
+#include "ModelOptions.h"
 #include "ModelRegistry.h"
 
-#include <QFile>
 #include <QStringList>
 #include <QtEndian>
 
@@ -122,61 +122,29 @@ namespace {
 
 const QString Name = QStringLiteral("cranksix");
 
-bool readInt(const QMap<QString, QString> &options, const QString &key, int minimum, int *value,
-             QString *error)
-{
-    if (!options.contains(key))
-        return true;
-    bool ok = false;
-    const int number = options.value(key).toInt(&ok);
-    if (!ok || number < minimum) {
-        *error = QStringLiteral("%1: option %2 must be a whole number from %3 on")
-                     .arg(Name, key)
-                     .arg(minimum);
-        return false;
-    }
-    *value = number;
-    return true;
-}
-
-bool readReplies(const QMap<QString, QString> &options, const QString &key, IndexSet *replies,
-                 QString *error)
-{
-    if (!options.contains(key))
-        return true;
-    QString reason;
-    if (!IndexSet::parse(options.value(key), replies, &reason)) {
-        *error = QStringLiteral("%1: option %2: %3").arg(Name, key, reason);
-        return false;
-    }
-    return true;
-}
-
-bool readMemory(const SimConfig &config, SrmPc6Memory *memory, QString *error)
+bool readMemory(const SimConfig &config, const ModelOptions &options, SrmPc6Memory *memory,
+                QString *error)
 {
     if (!config.scenarioPath.isEmpty()) {
-        QFile raw(config.scenarioPath);
-        QString reason;
-        if (!raw.open(QIODevice::ReadOnly))
-            reason = raw.errorString();
-        else if (SrmPc6Memory::fromRawFile(raw.readAll(), memory, &reason))
-            return true;
-        *error = QStringLiteral("%1: %2: %3").arg(Name, config.scenarioPath, reason);
-        return false;
+        return options.readScenario(
+            config.scenarioPath,
+            [memory](const QByteArray &bytes, QString *reason) {
+                return SrmPc6Memory::fromRawFile(bytes, memory, reason);
+            },
+            error);
     }
-    const QMap<QString, QString> &options = config.options;
     SrmPc6MemoryPlan plan;
     int interval = plan.recordIntervalMs;
-    if (!readInt(options, QStringLiteral("files"), 0, &plan.files, error) ||
-        !readInt(options, QStringLiteral("records"), 0, &plan.recordsPerFile, error) ||
-        !readInt(options, QStringLiteral("pause"), 0, &plan.pauseMinutes, error) ||
-        !readInt(options, QStringLiteral("interval"), 1, &interval, error) ||
-        !readInt(options, QStringLiteral("speed"), 0, &plan.speed, error) ||
-        !readInt(options, QStringLiteral("heartrate"), 0, &plan.heartRate, error))
+    if (!options.readInt(QStringLiteral("files"), 0, &plan.files, error) ||
+        !options.readInt(QStringLiteral("records"), 0, &plan.recordsPerFile, error) ||
+        !options.readInt(QStringLiteral("pause"), 0, &plan.pauseMinutes, error) ||
+        !options.readInt(QStringLiteral("interval"), 1, &interval, error) ||
+        !options.readInt(QStringLiteral("speed"), 0, &plan.speed, error) ||
+        !options.readInt(QStringLiteral("heartrate"), 0, &plan.heartRate, error))
         return false;
     if (interval > 0xFFFF || plan.recordsPerFile > 0xFFFF || plan.speed > 0xFFFF ||
         plan.heartRate > 0xFF) {
-        *error = QStringLiteral("%1: a value is too large for its field").arg(Name);
+        *error = options.failure(QStringLiteral("a value is too large for its field"));
         return false;
     }
     plan.recordIntervalMs = quint16(interval);
@@ -195,28 +163,21 @@ std::unique_ptr<DeviceModel> createUnit(const SimConfig &config, QString *error)
         QStringLiteral("wrong-echo"),   QStringLiteral("stray-echo"),
         QStringLiteral("silent-from"),  QStringLiteral("erase-busy"),
         QStringLiteral("erase-poll-ms")};
-    const QMap<QString, QString> &options = config.options;
-    for (auto it = options.cbegin(); it != options.cend(); ++it) {
-        if (!known.contains(it.key())) {
-            *error = QStringLiteral("%1: unknown option %2 (known: %3)")
-                         .arg(Name, it.key(), known.join(QStringLiteral(", ")));
-            return nullptr;
-        }
-    }
+    const ModelOptions options(Name, config.options);
     SrmPc6Memory memory;
-    if (!readMemory(config, &memory, error))
+    if (!options.onlyKnown(known, error) || !readMemory(config, options, &memory, error))
         return nullptr;
     SrmPc6Behaviour behaviour;
     int firmware = behaviour.firmware;
-    if (!readInt(options, QStringLiteral("firmware"), 0, &firmware, error) ||
-        !readReplies(options, QStringLiteral("bad-checksum"), &behaviour.badChecksum, error) ||
-        !readReplies(options, QStringLiteral("short"), &behaviour.shortReply, error) ||
-        !readReplies(options, QStringLiteral("lost"), &behaviour.lostReply, error) ||
-        !readReplies(options, QStringLiteral("wrong-echo"), &behaviour.wrongEcho, error) ||
-        !readReplies(options, QStringLiteral("stray-echo"), &behaviour.strayEcho, error) ||
-        !readInt(options, QStringLiteral("silent-from"), 0, &behaviour.silentFrom, error) ||
-        !readInt(options, QStringLiteral("erase-busy"), -1, &behaviour.eraseBusyPolls, error) ||
-        !readInt(options, QStringLiteral("erase-poll-ms"), 0, &behaviour.erasePollMs, error))
+    if (!options.readInt(QStringLiteral("firmware"), 0, &firmware, error) ||
+        !options.readSet(QStringLiteral("bad-checksum"), &behaviour.badChecksum, error) ||
+        !options.readSet(QStringLiteral("short"), &behaviour.shortReply, error) ||
+        !options.readSet(QStringLiteral("lost"), &behaviour.lostReply, error) ||
+        !options.readSet(QStringLiteral("wrong-echo"), &behaviour.wrongEcho, error) ||
+        !options.readSet(QStringLiteral("stray-echo"), &behaviour.strayEcho, error) ||
+        !options.readInt(QStringLiteral("silent-from"), 0, &behaviour.silentFrom, error) ||
+        !options.readInt(QStringLiteral("erase-busy"), -1, &behaviour.eraseBusyPolls, error) ||
+        !options.readInt(QStringLiteral("erase-poll-ms"), 0, &behaviour.erasePollMs, error))
         return nullptr;
     behaviour.firmware = quint16(qMin(firmware, 0xFFFF));
     return std::make_unique<SrmPc6Model>(memory, behaviour);

@@ -1,9 +1,9 @@
 // A simulated HubMeter head unit in its USB or RS232 cradle.
 #include "HubMeterModel.h"
 
+#include "ModelOptions.h"
 #include "ModelRegistry.h"
 
-#include <QFile>
 #include <QStringList>
 
 namespace Sim {
@@ -104,76 +104,30 @@ void HubMeterModel::sendCurrent(DeviceOutput &output)
 
 namespace {
 
-bool readInt(const QMap<QString, QString> &options, const QString &key, int minimum, int *value,
-             QString *error)
-{
-    if (!options.contains(key))
-        return true;
-    bool ok = false;
-    const int number = options.value(key).toInt(&ok);
-    if (!ok || number < minimum) {
-        *error = QStringLiteral("hubmeter: option %1 must be a whole number from %2 on")
-                     .arg(key)
-                     .arg(minimum);
-        return false;
-    }
-    *value = number;
-    return true;
-}
-
-bool readFlag(const QMap<QString, QString> &options, const QString &key, bool *value,
-              QString *error)
-{
-    int number = *value ? 1 : 0;
-    if (!readInt(options, key, 0, &number, error))
-        return false;
-    if (number > 1) {
-        *error = QStringLiteral("hubmeter: option %1 must be 0 or 1").arg(key);
-        return false;
-    }
-    *value = number == 1;
-    return true;
-}
-
-bool readBlocks(const QMap<QString, QString> &options, const QString &key, IndexSet *blocks,
+bool readMemory(const SimConfig &config, const ModelOptions &options, HubMeterMemory *memory,
                 QString *error)
 {
-    if (!options.contains(key))
-        return true;
-    QString reason;
-    if (!IndexSet::parse(options.value(key), blocks, &reason)) {
-        *error = QStringLiteral("hubmeter: option %1: %2").arg(key, reason);
-        return false;
-    }
-    return true;
-}
-
-bool readMemory(const SimConfig &config, HubMeterMemory *memory, QString *error)
-{
     if (!config.scenarioPath.isEmpty()) {
-        QFile capture(config.scenarioPath);
-        QString reason;
-        if (!capture.open(QIODevice::ReadOnly))
-            reason = capture.errorString();
-        else if (HubMeterMemory::fromCapture(capture.readAll(), memory, &reason))
-            return true;
-        *error = QStringLiteral("hubmeter: %1: %2").arg(config.scenarioPath, reason);
-        return false;
+        return options.readScenario(
+            config.scenarioPath,
+            [memory](const QByteArray &bytes, QString *reason) {
+                return HubMeterMemory::fromCapture(bytes, memory, reason);
+            },
+            error);
     }
-    const QMap<QString, QString> &options = config.options;
     HubMeterMemoryPlan plan;
     if (options.contains(QStringLiteral("format"))) {
         bool ok = false;
         const uint code = options.value(QStringLiteral("format")).toUInt(&ok, 16);
         if (!ok || code > 0xFF) {
-            *error = QStringLiteral("hubmeter: option format must be a hex byte such as 81");
+            *error = options.failure(QStringLiteral("option format must be a hex byte such as 81"));
             return false;
         }
         plan.formatCode = quint8(code);
     }
-    if (!readInt(options, QStringLiteral("rides"), 0, &plan.rides, error) ||
-        !readInt(options, QStringLiteral("records"), 0, &plan.recordsPerRide, error) ||
-        !readInt(options, QStringLiteral("pause"), 0, &plan.pauseMinutes, error))
+    if (!options.readInt(QStringLiteral("rides"), 0, &plan.rides, error) ||
+        !options.readInt(QStringLiteral("records"), 0, &plan.recordsPerRide, error) ||
+        !options.readInt(QStringLiteral("pause"), 0, &plan.pauseMinutes, error))
         return false;
     *memory = HubMeterMemory::generate(plan);
     return true;
@@ -194,30 +148,22 @@ std::unique_ptr<DeviceModel> createHubMeter(const SimConfig &config, QString *er
                                       QStringLiteral("erase-confirm"),
                                       QStringLiteral("stray-byte"),
                                       QStringLiteral("always-bad-checksum")};
-    const QMap<QString, QString> &options = config.options;
-    for (auto it = options.cbegin(); it != options.cend(); ++it) {
-        if (!known.contains(it.key())) {
-            *error = QStringLiteral("hubmeter: unknown option %1 (known: %2)")
-                         .arg(it.key(), known.join(QStringLiteral(", ")));
-            return nullptr;
-        }
-    }
-
+    const ModelOptions options(QStringLiteral("hubmeter"), config.options);
     HubMeterMemory memory;
-    if (!readMemory(config, &memory, error))
+    if (!options.onlyKnown(known, error) || !readMemory(config, options, &memory, error))
         return nullptr;
     HubMeterBehaviour behaviour;
     if (options.contains(QStringLiteral("version")))
         behaviour.version = options.value(QStringLiteral("version")).toLatin1();
-    if (!readFlag(options, QStringLiteral("echo"), &behaviour.echo, error) ||
-        !readBlocks(options, QStringLiteral("bad-checksum"), &behaviour.badChecksum, error) ||
-        !readBlocks(options, QStringLiteral("drop-bytes"), &behaviour.dropBytes, error) ||
-        !readBlocks(options, QStringLiteral("stray-byte"), &behaviour.strayByte, error) ||
-        !readBlocks(options, QStringLiteral("always-bad-checksum"), &behaviour.alwaysBadChecksum,
-                    error) ||
-        !readInt(options, QStringLiteral("silent-from"), 0, &behaviour.silentFrom, error) ||
-        !readInt(options, QStringLiteral("erase-ms"), 0, &behaviour.eraseMs, error) ||
-        !readFlag(options, QStringLiteral("erase-confirm"), &behaviour.eraseConfirms, error))
+    if (!options.readFlag(QStringLiteral("echo"), &behaviour.echo, error) ||
+        !options.readSet(QStringLiteral("bad-checksum"), &behaviour.badChecksum, error) ||
+        !options.readSet(QStringLiteral("drop-bytes"), &behaviour.dropBytes, error) ||
+        !options.readSet(QStringLiteral("stray-byte"), &behaviour.strayByte, error) ||
+        !options.readSet(QStringLiteral("always-bad-checksum"), &behaviour.alwaysBadChecksum,
+                         error) ||
+        !options.readInt(QStringLiteral("silent-from"), 0, &behaviour.silentFrom, error) ||
+        !options.readInt(QStringLiteral("erase-ms"), 0, &behaviour.eraseMs, error) ||
+        !options.readFlag(QStringLiteral("erase-confirm"), &behaviour.eraseConfirms, error))
         return nullptr;
     return std::make_unique<HubMeterModel>(memory, behaviour);
 }

@@ -1,8 +1,8 @@
 #include "JouleModel.h"
 
+#include "ModelOptions.h"
 #include "ModelRegistry.h"
 
-#include <QFile>
 #include <QStringList>
 #include <QtEndian>
 
@@ -161,54 +161,22 @@ void JouleModel::sendPacket(quint16 command, const QByteArray &data, DeviceOutpu
 
 namespace {
 
-bool readInt(const QMap<QString, QString> &options, const QString &key, int minimum, int *value,
-             QString *error)
-{
-    if (!options.contains(key))
-        return true;
-    bool ok = false;
-    const int number = options.value(key).toInt(&ok);
-    if (!ok || number < minimum) {
-        *error = QStringLiteral("joule: option %1 must be a whole number from %2 on")
-                     .arg(key)
-                     .arg(minimum);
-        return false;
-    }
-    *value = number;
-    return true;
-}
-
-bool readSet(const QMap<QString, QString> &options, const QString &key, IndexSet *set,
-             QString *error)
-{
-    if (!options.contains(key))
-        return true;
-    QString reason;
-    if (!IndexSet::parse(options.value(key), set, &reason)) {
-        *error = QStringLiteral("joule: option %1: %2").arg(key, reason);
-        return false;
-    }
-    return true;
-}
-
-bool readMemory(JouleKind kind, const SimConfig &config, JouleMemory *memory, QString *error)
+bool readMemory(JouleKind kind, const SimConfig &config, const ModelOptions &options,
+                JouleMemory *memory, QString *error)
 {
     if (!config.scenarioPath.isEmpty()) {
-        QFile raw(config.scenarioPath);
-        QString reason;
-        if (!raw.open(QIODevice::ReadOnly))
-            reason = raw.errorString();
-        else if (JouleMemory::fromRawFile(kind, raw.readAll(), memory, &reason))
-            return true;
-        *error = QStringLiteral("joule: %1: %2").arg(config.scenarioPath, reason);
-        return false;
+        return options.readScenario(
+            config.scenarioPath,
+            [kind, memory](const QByteArray &bytes, QString *reason) {
+                return JouleMemory::fromRawFile(kind, bytes, memory, reason);
+            },
+            error);
     }
     JouleMemoryPlan plan;
-    const QMap<QString, QString> &options = config.options;
-    if (!readInt(options, QStringLiteral("rides"), 0, &plan.rides, error) ||
-        !readInt(options, QStringLiteral("samples"), 0, &plan.samplesPerRide, error) ||
-        !readInt(options, QStringLiteral("lap"), 0, &plan.lapSamples, error) ||
-        !readInt(options, QStringLiteral("pause"), 0, &plan.pauseSeconds, error))
+    if (!options.readInt(QStringLiteral("rides"), 0, &plan.rides, error) ||
+        !options.readInt(QStringLiteral("samples"), 0, &plan.samplesPerRide, error) ||
+        !options.readInt(QStringLiteral("lap"), 0, &plan.lapSamples, error) ||
+        !options.readInt(QStringLiteral("pause"), 0, &plan.pauseSeconds, error))
         return false;
     *memory = JouleMemory::generate(kind, plan);
     return true;
@@ -227,26 +195,19 @@ std::unique_ptr<DeviceModel> createJoule(JouleKind kind, const SimConfig &config
                                       QStringLiteral("stub-page"),
                                       QStringLiteral("silent-from"),
                                       QStringLiteral("end-early")};
-    const QMap<QString, QString> &options = config.options;
-    for (auto it = options.cbegin(); it != options.cend(); ++it) {
-        if (!known.contains(it.key())) {
-            *error = QStringLiteral("joule: unknown option %1 (known: %2)")
-                         .arg(it.key(), known.join(QStringLiteral(", ")));
-            return nullptr;
-        }
-    }
+    const ModelOptions options(QStringLiteral("joule"), config.options);
     JouleMemory memory;
-    if (!readMemory(kind, config, &memory, error))
+    if (!options.onlyKnown(known, error) || !readMemory(kind, config, options, &memory, error))
         return nullptr;
     JouleBehaviour behaviour;
     int refuse = 0;
-    if (!readInt(options, QStringLiteral("refuse"), 0, &refuse, error) ||
-        !readSet(options, QStringLiteral("bad-checksum"), &behaviour.badChecksum, error) ||
-        !readSet(options, QStringLiteral("missing-escape"), &behaviour.missingEscape, error) ||
-        !readSet(options, QStringLiteral("short-page"), &behaviour.shortPage, error) ||
-        !readSet(options, QStringLiteral("stub-page"), &behaviour.stubPage, error) ||
-        !readInt(options, QStringLiteral("silent-from"), 0, &behaviour.silentFrom, error) ||
-        !readSet(options, QStringLiteral("end-early"), &behaviour.endEarly, error))
+    if (!options.readInt(QStringLiteral("refuse"), 0, &refuse, error) ||
+        !options.readSet(QStringLiteral("bad-checksum"), &behaviour.badChecksum, error) ||
+        !options.readSet(QStringLiteral("missing-escape"), &behaviour.missingEscape, error) ||
+        !options.readSet(QStringLiteral("short-page"), &behaviour.shortPage, error) ||
+        !options.readSet(QStringLiteral("stub-page"), &behaviour.stubPage, error) ||
+        !options.readInt(QStringLiteral("silent-from"), 0, &behaviour.silentFrom, error) ||
+        !options.readSet(QStringLiteral("end-early"), &behaviour.endEarly, error))
         return nullptr;
     behaviour.refuse = refuse != 0;
     return std::make_unique<JouleModel>(memory, behaviour);
