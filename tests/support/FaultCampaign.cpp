@@ -7,12 +7,18 @@
 #include "CPacket.h"
 #include "CSdxWorkout.h"
 #include "DevicePluginInterface.h"
+#include "PluginLoader.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 
 namespace testsupport {
+
+namespace {
+// How many times fast the simulated units' clock runs, so that read time-outs cost little.
+constexpr int CampaignTimeScale = 50;
+} // namespace
 
 void speedUpSimulatedUnits(int timeScale)
 {
@@ -246,6 +252,53 @@ QString eraseProblem(const FaultOutcome &outcome, const FaultPoint &point,
     }
     return QStringLiteral("succeeded though no answer came after the damaged step %1")
         .arg(point.step);
+}
+
+QString CampaignFixture::setUp(const QString &pluginPath, const QString &providerPath)
+{
+    if (!m_folder.isValid())
+        return QStringLiteral("no temporary folder: %1").arg(m_folder.errorString());
+    PluginLoader *loader = PluginLoader::instance();
+    if (!providerPath.isEmpty() && !loader->loadPlugin(providerPath))
+        return QStringLiteral("the simulated ports did not load from %1").arg(providerPath);
+    m_plugin = qobject_cast<DevicePluginInterface *>(loader->loadPlugin(pluginPath));
+    if (!m_plugin)
+        return QStringLiteral("no device plug-in loaded from %1").arg(pluginPath);
+    speedUpSimulatedUnits(CampaignTimeScale);
+    return QString();
+}
+
+QString CampaignFixture::runClean(const std::function<FaultOutcome()> &operation,
+                                  QList<ConversationStep> *steps) const
+{
+    const QString stepLog = path(QStringLiteral("clean-steps.log"));
+    logConversationSteps(stepLog);
+    const FaultOutcome outcome = operation();
+    logConversationSteps(QString());
+    clearSimulatedUnit();
+    *steps = readConversationSteps(stepLog);
+    if (!outcome.succeeded)
+        return QStringLiteral("the clean run failed: %1")
+            .arg(outcome.errors.join(QLatin1Char(' ')));
+    if (!outcome.message.isEmpty())
+        return QStringLiteral("the clean run handed back \"%1\"").arg(outcome.message);
+    return outcome.problem();
+}
+
+QString CampaignFixture::eraseUnder(const FaultPoint &point,
+                                    const std::function<FaultOutcome()> &erase) const
+{
+    const QString stepLog = path(QStringLiteral("faulty-steps.log"));
+    logConversationSteps(stepLog);
+    const FaultOutcome outcome = erase();
+    return eraseProblem(outcome, point, readConversationSteps(stepLog));
+}
+
+void clearSimulatedUnit()
+{
+    for (const char *name : {"LOGBRIDGE_SIM_MODEL", "LOGBRIDGE_SIM_OPTIONS", "LOGBRIDGE_SIM_FAULTS",
+                             "LOGBRIDGE_SIM_SCENARIO"})
+        qunsetenv(name);
 }
 
 } // namespace testsupport

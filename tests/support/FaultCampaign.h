@@ -8,6 +8,10 @@
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
 
 class CLogbridgeWorkout;
 class DevicePluginInterface;
@@ -121,6 +125,54 @@ QByteArray packetFileAnswers(const QString &path);
 // a protocol without a check cannot tell). Empty when sound, otherwise what is wrong.
 QString eraseProblem(const FaultOutcome &outcome, const FaultPoint &point,
                      const QList<ConversationStep> &faultySteps);
+
+// What every campaign test holds: a folder for its files, the plug-in under test loaded
+// through the real loader, and the simulated units' clock running fast.
+class CampaignFixture
+{
+public:
+    // Loads the device plug-in at `pluginPath`, after the simulated serial-port provider at
+    // `providerPath` when one is given. Empty when all is ready, otherwise what failed.
+    QString setUp(const QString &pluginPath, const QString &providerPath = QString());
+
+    DevicePluginInterface *plugin() const { return m_plugin; }
+    QString path(const QString &name) const { return m_folder.filePath(name); }
+
+    // Runs `operation` (which chooses the unit and runs the plug-in operation) once with no
+    // fault while the unit logs its steps, the conversation a campaign aims its faults at. The
+    // step log stops and the unit is cleared afterwards. Fills `steps`; empty when the run
+    // succeeded with clean reports and handed back no message, otherwise what went wrong.
+    QString runClean(const std::function<FaultOutcome()> &operation,
+                     QList<ConversationStep> *steps) const;
+
+    // Runs `erase` (which chooses the unit with the point's faults and erases through the
+    // plug-in) while the unit logs its steps; empty when the erase was sound (eraseProblem).
+    QString eraseUnder(const FaultPoint &point, const std::function<FaultOutcome()> &erase) const;
+
+private:
+    DevicePluginInterface *m_plugin = nullptr;
+    QTemporaryDir m_folder;
+};
+
+// Stops the simulator playing the unit that tests chose through LOGBRIDGE_SIM_MODEL and its
+// options, faults and scenario.
+void clearSimulatedUnit();
+
+// Adds a row to the running data function for every fault point of `steps`, named
+// "<prefix>, <point>" (the point alone when the prefix is empty), holding `columns` and then
+// the point.
+template <typename... Columns>
+void addFaultRows(const QString &prefix, const QList<ConversationStep> &steps,
+                  const Columns &...columns)
+{
+    for (const FaultPoint &point : faultPoints(steps)) {
+        QTestData &row = prefix.isEmpty()
+                             ? QTest::addRow("%s", qPrintable(point.name))
+                             : QTest::addRow("%s, %s", qPrintable(prefix), qPrintable(point.name));
+        ((row << columns), ...);
+        row << point;
+    }
+}
 
 } // namespace testsupport
 

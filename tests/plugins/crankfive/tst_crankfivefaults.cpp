@@ -8,10 +8,8 @@
 #include "SimulatedUnit.h"
 
 #include "DevicePluginInterface.h"
-#include "PluginLoader.h"
 
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -24,13 +22,17 @@ namespace {
 constexpr int DeviceId = 1;
 const QString Plain = QStringLiteral("rides=2;blocks=2;pause=120");
 const QString Framed = QStringLiteral("generation=6;rides=2;blocks=2;pause=120");
-constexpr int TimeScale = 50;
 
 struct CleanDownload
 {
     std::shared_ptr<CampaignWorkouts> workouts = std::make_shared<CampaignWorkouts>();
     QByteArray answers; // what the raw file holds of the unit's answers
 };
+
+QString unitKind(const QString &unit)
+{
+    return unit == Plain ? QStringLiteral("plain") : QStringLiteral("framed");
+}
 
 } // namespace
 
@@ -48,10 +50,7 @@ private slots:
     void eraseUnderFault();
 
 private:
-    QString path(const QString &name) const { return m_folder.filePath(name); }
-
-    DevicePluginInterface *m_plugin = nullptr;
-    QTemporaryDir m_folder;
+    CampaignFixture m_campaign;
     QMap<QString, CleanDownload> m_clean;
 };
 
@@ -59,13 +58,9 @@ void TestCrankfiveFaults::initTestCase()
 {
     ProgramIdentity::apply();
     QSettings().remove(QStringLiteral("device/CRANKFIVE/GapSeconds"));
-    PluginLoader *loader = PluginLoader::instance();
-    QVERIFY2(loader->loadPlugin(QStringLiteral(LOGBRIDGE_SIM_PROVIDER)), LOGBRIDGE_SIM_PROVIDER);
-    m_plugin = qobject_cast<DevicePluginInterface *>(
-        loader->loadPlugin(QStringLiteral(LOGBRIDGE_CRANKFIVE_PLUGIN)));
-    QVERIFY(m_plugin);
-    QVERIFY(m_folder.isValid());
-    speedUpSimulatedUnits(TimeScale);
+    const QString failure = m_campaign.setUp(QStringLiteral(LOGBRIDGE_CRANKFIVE_PLUGIN),
+                                             QStringLiteral(LOGBRIDGE_SIM_PROVIDER));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 void TestCrankfiveFaults::cleanup()
@@ -78,27 +73,24 @@ void TestCrankfiveFaults::downloadUnderFault_data()
 {
     QTest::addColumn<QString>("unit");
     QTest::addColumn<FaultPoint>("point");
+    const QString cleanRaw = m_campaign.path(QStringLiteral("clean.raw"));
     for (const QString &unit : {Plain, Framed}) {
         // A clean download first: its steps are where the faults go, its result the yardstick.
-        const QString stepLog = path(QStringLiteral("steps.log"));
-        logConversationSteps(stepLog);
-        configureUnit(unit);
         CleanDownload clean;
-        const FaultOutcome outcome =
-            downloadThrough(m_plugin, DeviceId, SimulatedPortName,
-                            path(QStringLiteral("clean.raw")), *clean.workouts);
-        logConversationSteps(QString());
-        clearUnit();
-        QVERIFY2(outcome.succeeded && outcome.message.isEmpty() && outcome.problem().isEmpty(),
-                 qPrintable(outcome.message + outcome.problem()));
+        QList<ConversationStep> steps;
+        const QString problem = m_campaign.runClean(
+            [&] {
+                configureUnit(unit);
+                return downloadThrough(m_campaign.plugin(), DeviceId, SimulatedPortName, cleanRaw,
+                                       *clean.workouts);
+            },
+            &steps);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QCOMPARE(clean.workouts->list.size(), 2);
-        clean.answers = packetFileAnswers(path(QStringLiteral("clean.raw")));
+        clean.answers = packetFileAnswers(cleanRaw);
         m_clean.insert(unit, clean);
-        const QList<ConversationStep> steps = readConversationSteps(stepLog);
         QVERIFY(steps.size() >= 4);
-        const char *kind = unit == Plain ? "plain" : "framed";
-        for (const FaultPoint &point : faultPoints(steps))
-            QTest::addRow("%s, %s", kind, qPrintable(point.name)) << unit << point;
+        addFaultRows(unitKind(unit), steps, unit);
     }
 }
 
@@ -108,11 +100,11 @@ void TestCrankfiveFaults::downloadUnderFault()
     QFETCH(FaultPoint, point);
     const CleanDownload &clean = m_clean[unit];
     configureUnit(unit, point.faults);
-    const QString rawPath = path(QStringLiteral("faulty.raw"));
+    const QString rawPath = m_campaign.path(QStringLiteral("faulty.raw"));
     QFile::remove(rawPath);
     CampaignWorkouts workouts;
-    const FaultOutcome outcome = downloadThrough(m_plugin, DeviceId, SimulatedPortName, rawPath,
-                                                 workouts, ErrorReports::Required);
+    const FaultOutcome outcome = downloadThrough(m_campaign.plugin(), DeviceId, SimulatedPortName,
+                                                 rawPath, workouts, ErrorReports::Required);
     const QString problem =
         downloadProblem(outcome, point, packetFileAnswers(rawPath), workouts.list, clean.answers,
                         clean.workouts->list, QStringLiteral("the unit may still hold rides"));
@@ -124,17 +116,16 @@ void TestCrankfiveFaults::eraseUnderFault_data()
     QTest::addColumn<QString>("unit");
     QTest::addColumn<FaultPoint>("point");
     for (const QString &unit : {Plain, Framed}) {
-        const QString stepLog = path(QStringLiteral("erase-steps.log"));
-        logConversationSteps(stepLog);
-        configureUnit(unit);
-        const FaultOutcome outcome = eraseThrough(m_plugin, DeviceId, SimulatedPortName);
-        logConversationSteps(QString());
-        QVERIFY2(outcome.succeeded && outcome.problem().isEmpty(), qPrintable(outcome.problem()));
-        const QList<ConversationStep> steps = readConversationSteps(stepLog);
+        QList<ConversationStep> steps;
+        const QString problem = m_campaign.runClean(
+            [&] {
+                configureUnit(unit);
+                return eraseThrough(m_campaign.plugin(), DeviceId, SimulatedPortName);
+            },
+            &steps);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QVERIFY(!steps.isEmpty());
-        const char *kind = unit == Plain ? "plain" : "framed";
-        for (const FaultPoint &point : faultPoints(steps))
-            QTest::addRow("%s, %s", kind, qPrintable(point.name)) << unit << point;
+        addFaultRows(unitKind(unit), steps, unit);
     }
 }
 
@@ -142,12 +133,11 @@ void TestCrankfiveFaults::eraseUnderFault()
 {
     QFETCH(QString, unit);
     QFETCH(FaultPoint, point);
-    const QString stepLog = path(QStringLiteral("faulty-steps.log"));
-    logConversationSteps(stepLog);
-    configureUnit(unit, point.faults);
-    const FaultOutcome outcome =
-        eraseThrough(m_plugin, DeviceId, SimulatedPortName, ErrorReports::Required);
-    const QString problem = eraseProblem(outcome, point, readConversationSteps(stepLog));
+    const QString problem = m_campaign.eraseUnder(point, [&] {
+        configureUnit(unit, point.faults);
+        return eraseThrough(m_campaign.plugin(), DeviceId, SimulatedPortName,
+                            ErrorReports::Required);
+    });
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 

@@ -7,13 +7,9 @@
 #include "SimulatedUnit.h"
 
 #include "DevicePluginInterface.h"
-#include "PluginLoader.h"
 
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
-
-#include <memory>
 
 using namespace cranksix::test;
 using namespace testsupport;
@@ -24,7 +20,6 @@ constexpr int PowerControl6 = 0;
 const QString Usb = QStringLiteral("USB");
 // Two training files of two data blocks each.
 const QString Memory = QStringLiteral("files=2;records=40;pause=120");
-constexpr int TimeScale = 50;
 
 } // namespace
 
@@ -42,10 +37,7 @@ private slots:
     void eraseUnderFault();
 
 private:
-    QString path(const QString &name) const { return m_folder.filePath(name); }
-
-    DevicePluginInterface *m_plugin = nullptr;
-    QTemporaryDir m_folder;
+    CampaignFixture m_campaign;
     CampaignWorkouts m_cleanWorkouts;
 };
 
@@ -53,11 +45,8 @@ void TestSrm6Faults::initTestCase()
 {
     ProgramIdentity::apply();
     QSettings().remove(QStringLiteral("device/CRANKSIX/GapSeconds"));
-    m_plugin = qobject_cast<DevicePluginInterface *>(
-        PluginLoader::instance()->loadPlugin(QStringLiteral(LOGBRIDGE_CRANKSIX_PLUGIN)));
-    QVERIFY(m_plugin);
-    QVERIFY(m_folder.isValid());
-    speedUpSimulatedUnits(TimeScale);
+    const QString failure = m_campaign.setUp(QStringLiteral(LOGBRIDGE_CRANKSIX_PLUGIN));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 void TestSrm6Faults::cleanup()
@@ -70,63 +59,60 @@ void TestSrm6Faults::downloadUnderFault_data()
 {
     QTest::addColumn<FaultPoint>("point");
     // A clean download first: its steps are where the faults go, its result the yardstick.
-    const QString stepLog = path(QStringLiteral("steps.log"));
-    logConversationSteps(stepLog);
-    configureUnit(Memory);
-    const FaultOutcome outcome = downloadThrough(
-        m_plugin, PowerControl6, Usb, path(QStringLiteral("clean.raw")), m_cleanWorkouts);
-    logConversationSteps(QString());
-    clearUnit();
-    QVERIFY2(outcome.succeeded && outcome.message.isEmpty() && outcome.problem().isEmpty(),
-             qPrintable(outcome.message + outcome.problem()));
+    QList<ConversationStep> steps;
+    const QString problem = m_campaign.runClean(
+        [&] {
+            configureUnit(Memory);
+            return downloadThrough(m_campaign.plugin(), PowerControl6, Usb,
+                                   m_campaign.path(QStringLiteral("clean.raw")), m_cleanWorkouts);
+        },
+        &steps);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QCOMPARE(m_cleanWorkouts.list.size(), 2);
-    const QList<ConversationStep> steps = readConversationSteps(stepLog);
     QVERIFY(steps.size() >= 4);
-    for (const FaultPoint &point : faultPoints(steps))
-        QTest::addRow("%s", qPrintable(point.name)) << point;
+    addFaultRows(QString(), steps);
 }
 
 void TestSrm6Faults::downloadUnderFault()
 {
     QFETCH(FaultPoint, point);
     configureUnit(Memory, point.faults);
-    const QString rawPath = path(QStringLiteral("faulty.raw"));
+    const QString rawPath = m_campaign.path(QStringLiteral("faulty.raw"));
     QFile::remove(rawPath);
     CampaignWorkouts workouts;
-    const FaultOutcome outcome =
-        downloadThrough(m_plugin, PowerControl6, Usb, rawPath, workouts, ErrorReports::Required);
+    const FaultOutcome outcome = downloadThrough(m_campaign.plugin(), PowerControl6, Usb, rawPath,
+                                                 workouts, ErrorReports::Required);
     // Its raw file keeps each reply as it arrived, a damaged one and its retry apart, each with
     // its own length: the file is judged by what it imports to, not byte by byte.
     const QString problem = downloadProblem(outcome, point, QByteArray(), workouts.list,
                                             QByteArray(), m_cleanWorkouts.list, QString());
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    const QString kept = importProblem(m_plugin, PowerControl6, rawPath, workouts.list);
+    const QString kept = importProblem(m_campaign.plugin(), PowerControl6, rawPath, workouts.list);
     QVERIFY2(kept.isEmpty(), qPrintable(kept));
 }
 
 void TestSrm6Faults::eraseUnderFault_data()
 {
     QTest::addColumn<FaultPoint>("point");
-    const QString stepLog = path(QStringLiteral("erase-steps.log"));
-    logConversationSteps(stepLog);
-    configureUnit(Memory);
-    const FaultOutcome outcome = eraseThrough(m_plugin, PowerControl6, Usb);
-    logConversationSteps(QString());
-    QVERIFY2(outcome.succeeded && outcome.problem().isEmpty(), qPrintable(outcome.problem()));
-    const QList<ConversationStep> steps = readConversationSteps(stepLog);
+    QList<ConversationStep> steps;
+    const QString problem = m_campaign.runClean(
+        [&] {
+            configureUnit(Memory);
+            return eraseThrough(m_campaign.plugin(), PowerControl6, Usb);
+        },
+        &steps);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QVERIFY(!steps.isEmpty());
-    for (const FaultPoint &point : faultPoints(steps))
-        QTest::addRow("%s", qPrintable(point.name)) << point;
+    addFaultRows(QString(), steps);
 }
 
 void TestSrm6Faults::eraseUnderFault()
 {
     QFETCH(FaultPoint, point);
-    const QString stepLog = path(QStringLiteral("faulty-steps.log"));
-    logConversationSteps(stepLog);
-    configureUnit(Memory, point.faults);
-    const FaultOutcome outcome = eraseThrough(m_plugin, PowerControl6, Usb, ErrorReports::Required);
-    const QString problem = eraseProblem(outcome, point, readConversationSteps(stepLog));
+    const QString problem = m_campaign.eraseUnder(point, [&] {
+        configureUnit(Memory, point.faults);
+        return eraseThrough(m_campaign.plugin(), PowerControl6, Usb, ErrorReports::Required);
+    });
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 

@@ -9,10 +9,8 @@
 #include "TestFiles.h"
 
 #include "DevicePluginInterface.h"
-#include "PluginLoader.h"
 
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -26,7 +24,6 @@ constexpr int HubMeterId = 3;
 const QString UsbCradle = QStringLiteral("USB Cradle");
 // Two rides of 253 data records: one block each, so the download has a step per ride.
 const QString Memory = QStringLiteral("format=81;rides=2;records=253;erase-ms=300");
-constexpr int TimeScale = 50;
 
 // What a clean download on one port gave.
 struct CleanDownload
@@ -51,10 +48,7 @@ private slots:
     void eraseUnderFault();
 
 private:
-    QString path(const QString &name) const { return m_folder.filePath(name); }
-
-    DevicePluginInterface *m_plugin = nullptr;
-    QTemporaryDir m_folder;
+    CampaignFixture m_campaign;
     QMap<QString, CleanDownload> m_clean;
 };
 
@@ -62,13 +56,9 @@ void TestHubMeterFaults::initTestCase()
 {
     ProgramIdentity::apply();
     QSettings().remove(QStringLiteral("device/hubmeter/GapSeconds"));
-    PluginLoader *loader = PluginLoader::instance();
-    QVERIFY2(loader->loadPlugin(QStringLiteral(LOGBRIDGE_SIM_PROVIDER)), LOGBRIDGE_SIM_PROVIDER);
-    m_plugin = qobject_cast<DevicePluginInterface *>(
-        loader->loadPlugin(QStringLiteral(LOGBRIDGE_HUBMETER_PLUGIN)));
-    QVERIFY(m_plugin);
-    QVERIFY(m_folder.isValid());
-    speedUpSimulatedUnits(TimeScale);
+    const QString failure = m_campaign.setUp(QStringLiteral(LOGBRIDGE_HUBMETER_PLUGIN),
+                                             QStringLiteral(LOGBRIDGE_SIM_PROVIDER));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 void TestHubMeterFaults::cleanup()
@@ -81,26 +71,25 @@ void TestHubMeterFaults::downloadUnderFault_data()
 {
     QTest::addColumn<QString>("port");
     QTest::addColumn<FaultPoint>("point");
+    const QString cleanRaw = m_campaign.path(QStringLiteral("clean.raw"));
     for (const QString &port : {UsbCradle, SimulatedPortName}) {
         // A clean download first: its steps are where the faults go, its result the yardstick.
-        const QString stepLog = path(QStringLiteral("steps.log"));
-        logConversationSteps(stepLog);
-        configureUnit(Memory);
         CleanDownload clean;
-        const FaultOutcome outcome = downloadThrough(
-            m_plugin, HubMeterId, port, path(QStringLiteral("clean.raw")), *clean.workouts);
-        logConversationSteps(QString());
-        clearUnit();
-        QVERIFY2(outcome.succeeded && outcome.message.isEmpty() && outcome.problem().isEmpty(),
-                 qPrintable(outcome.message + outcome.problem()));
+        QList<ConversationStep> steps;
+        const QString problem = m_campaign.runClean(
+            [&] {
+                configureUnit(Memory);
+                return downloadThrough(m_campaign.plugin(), HubMeterId, port, cleanRaw,
+                                       *clean.workouts);
+            },
+            &steps);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QCOMPARE(clean.workouts->list.size(), 2);
-        clean.raw = readFile(path(QStringLiteral("clean.raw")));
+        clean.raw = readFile(cleanRaw);
         m_clean.insert(port, clean);
-        const QList<ConversationStep> steps = readConversationSteps(stepLog);
         // At least "D" for the header and the first ride, and a "q" each for the next and the end.
         QVERIFY(steps.size() >= 3);
-        for (const FaultPoint &point : faultPoints(steps))
-            QTest::addRow("%s, %s", qPrintable(port), qPrintable(point.name)) << port << point;
+        addFaultRows(port, steps, port);
     }
 }
 
@@ -110,10 +99,11 @@ void TestHubMeterFaults::downloadUnderFault()
     QFETCH(FaultPoint, point);
     const CleanDownload &clean = m_clean[port];
     configureUnit(Memory, point.faults);
-    const QString rawPath = path(QStringLiteral("faulty.raw"));
+    const QString rawPath = m_campaign.path(QStringLiteral("faulty.raw"));
     QFile::remove(rawPath);
     CampaignWorkouts workouts;
-    const FaultOutcome outcome = downloadThrough(m_plugin, HubMeterId, port, rawPath, workouts);
+    const FaultOutcome outcome =
+        downloadThrough(m_campaign.plugin(), HubMeterId, port, rawPath, workouts);
     // A download broken off keeps the rides that arrived and warns that some may be missing
     // (all of them arrive when only the end of the memory was lost).
     const QString problem =
@@ -125,25 +115,25 @@ void TestHubMeterFaults::downloadUnderFault()
 void TestHubMeterFaults::eraseUnderFault_data()
 {
     QTest::addColumn<FaultPoint>("point");
-    const QString stepLog = path(QStringLiteral("erase-steps.log"));
-    logConversationSteps(stepLog);
-    configureUnit(Memory);
-    const FaultOutcome outcome = eraseThrough(m_plugin, HubMeterId, SimulatedPortName);
-    QVERIFY2(outcome.succeeded && outcome.problem().isEmpty(), qPrintable(outcome.problem()));
-    const QList<ConversationStep> steps = readConversationSteps(stepLog);
+    QList<ConversationStep> steps;
+    const QString problem = m_campaign.runClean(
+        [&] {
+            configureUnit(Memory);
+            return eraseThrough(m_campaign.plugin(), HubMeterId, SimulatedPortName);
+        },
+        &steps);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QVERIFY(!steps.isEmpty());
-    for (const FaultPoint &point : faultPoints(steps))
-        QTest::addRow("%s", qPrintable(point.name)) << point;
+    addFaultRows(QString(), steps);
 }
 
 void TestHubMeterFaults::eraseUnderFault()
 {
     QFETCH(FaultPoint, point);
-    const QString stepLog = path(QStringLiteral("faulty-steps.log"));
-    logConversationSteps(stepLog);
-    configureUnit(Memory, point.faults);
-    const FaultOutcome outcome = eraseThrough(m_plugin, HubMeterId, SimulatedPortName);
-    const QString problem = eraseProblem(outcome, point, readConversationSteps(stepLog));
+    const QString problem = m_campaign.eraseUnder(point, [&] {
+        configureUnit(Memory, point.faults);
+        return eraseThrough(m_campaign.plugin(), HubMeterId, SimulatedPortName);
+    });
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 

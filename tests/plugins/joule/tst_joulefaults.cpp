@@ -9,10 +9,8 @@
 #include "SimulatedJoule.h"
 
 #include "DevicePluginInterface.h"
-#include "PluginLoader.h"
 
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -25,7 +23,6 @@ namespace {
 constexpr int GpsId = 133;
 const QString Usb = QStringLiteral("USB");
 const QString Memory = QStringLiteral("rides=2;samples=60");
-constexpr int TimeScale = 50;
 
 } // namespace
 
@@ -46,10 +43,8 @@ private slots:
 private:
     // Answers the ride selection with every ride, and the erase question with Yes.
     void answerDialogs();
-    QString path(const QString &name) const { return m_folder.filePath(name); }
 
-    DevicePluginInterface *m_plugin = nullptr;
-    QTemporaryDir m_folder;
+    CampaignFixture m_campaign;
     std::unique_ptr<ModalDriver> m_driver;
     RideChooser m_chooser;
     CampaignWorkouts m_cleanWorkouts;
@@ -59,11 +54,8 @@ void TestJouleFaults::initTestCase()
 {
     ProgramIdentity::apply();
     QSettings().clear();
-    m_plugin = qobject_cast<DevicePluginInterface *>(
-        PluginLoader::instance()->loadPlugin(QStringLiteral(LOGBRIDGE_JOULE_PLUGIN)));
-    QVERIFY(m_plugin);
-    QVERIFY(m_folder.isValid());
-    speedUpSimulatedUnits(TimeScale);
+    const QString failure = m_campaign.setUp(QStringLiteral(LOGBRIDGE_JOULE_PLUGIN));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 void TestJouleFaults::init()
@@ -91,36 +83,35 @@ void TestJouleFaults::downloadUnderFault_data()
     QTest::addColumn<FaultPoint>("point");
     // A clean download first: its steps are where the faults go, its result the yardstick.
     answerDialogs();
-    const QString stepLog = path(QStringLiteral("steps.log"));
-    logConversationSteps(stepLog);
-    configureUnit("joulegps", Memory);
-    const FaultOutcome outcome =
-        downloadThrough(m_plugin, GpsId, Usb, path(QStringLiteral("clean.raw")), m_cleanWorkouts);
-    logConversationSteps(QString());
-    clearUnit();
-    QVERIFY2(outcome.succeeded && outcome.message.isEmpty() && outcome.problem().isEmpty(),
-             qPrintable(outcome.message + outcome.problem()));
+    QList<ConversationStep> steps;
+    const QString problem = m_campaign.runClean(
+        [&] {
+            configureUnit("joulegps", Memory);
+            return downloadThrough(m_campaign.plugin(), GpsId, Usb,
+                                   m_campaign.path(QStringLiteral("clean.raw")), m_cleanWorkouts);
+        },
+        &steps);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QCOMPARE(m_cleanWorkouts.list.size(), 2);
-    const QList<ConversationStep> steps = readConversationSteps(stepLog);
     QVERIFY(steps.size() >= 4);
-    for (const FaultPoint &point : faultPoints(steps))
-        QTest::addRow("%s", qPrintable(point.name)) << point;
+    addFaultRows(QString(), steps);
 }
 
 void TestJouleFaults::downloadUnderFault()
 {
     QFETCH(FaultPoint, point);
     configureUnit("joulegps", Memory, point.faults);
-    const QString rawPath = path(QStringLiteral("faulty.raw"));
+    const QString rawPath = m_campaign.path(QStringLiteral("faulty.raw"));
     QFile::remove(rawPath);
     CampaignWorkouts workouts;
-    const FaultOutcome outcome = downloadThrough(m_plugin, GpsId, Usb, rawPath, workouts);
+    const FaultOutcome outcome =
+        downloadThrough(m_campaign.plugin(), GpsId, Usb, rawPath, workouts);
     // Its raw file keeps the unit's pages in a framing of its own: it is judged by what it
     // imports to, not byte by byte.
     const QString problem = downloadProblem(outcome, point, QByteArray(), workouts.list,
                                             QByteArray(), m_cleanWorkouts.list, QString());
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    const QString kept = importProblem(m_plugin, GpsId, rawPath, workouts.list);
+    const QString kept = importProblem(m_campaign.plugin(), GpsId, rawPath, workouts.list);
     QVERIFY2(kept.isEmpty(), qPrintable(kept));
 }
 
@@ -128,27 +119,26 @@ void TestJouleFaults::eraseUnderFault_data()
 {
     QTest::addColumn<FaultPoint>("point");
     answerDialogs();
-    const QString stepLog = path(QStringLiteral("erase-steps.log"));
-    logConversationSteps(stepLog);
-    configureUnit("joulegps", Memory);
-    const FaultOutcome outcome = eraseThrough(m_plugin, GpsId, Usb);
-    logConversationSteps(QString());
-    QVERIFY2(outcome.succeeded && outcome.problem().isEmpty(), qPrintable(outcome.problem()));
+    QList<ConversationStep> steps;
+    const QString problem = m_campaign.runClean(
+        [&] {
+            configureUnit("joulegps", Memory);
+            return eraseThrough(m_campaign.plugin(), GpsId, Usb);
+        },
+        &steps);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QCOMPARE(m_chooser.titles.size(), 1);
-    const QList<ConversationStep> steps = readConversationSteps(stepLog);
     QVERIFY(!steps.isEmpty());
-    for (const FaultPoint &point : faultPoints(steps))
-        QTest::addRow("%s", qPrintable(point.name)) << point;
+    addFaultRows(QString(), steps);
 }
 
 void TestJouleFaults::eraseUnderFault()
 {
     QFETCH(FaultPoint, point);
-    const QString stepLog = path(QStringLiteral("faulty-steps.log"));
-    logConversationSteps(stepLog);
-    configureUnit("joulegps", Memory, point.faults);
-    const FaultOutcome outcome = eraseThrough(m_plugin, GpsId, Usb);
-    const QString problem = eraseProblem(outcome, point, readConversationSteps(stepLog));
+    const QString problem = m_campaign.eraseUnder(point, [&] {
+        configureUnit("joulegps", Memory, point.faults);
+        return eraseThrough(m_campaign.plugin(), GpsId, Usb);
+    });
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
