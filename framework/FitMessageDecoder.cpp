@@ -198,6 +198,25 @@ bool FitMessageDecoder::readDeveloperFields(FitByteReader &reader, Definition &d
     return true;
 }
 
+std::optional<double> FitMessageDecoder::messageTimestamp(const Definition &definition,
+                                                          const uchar *at, int compressedOffset)
+{
+    if (definition.timestampOffset >= 0) {
+        const std::optional<double> value = FitBaseType::read(
+            definition.timestampType, at + definition.timestampOffset, definition.bigEndian);
+        // A definition may give the timestamp any base type: only a value that a 32-bit
+        // timestamp can hold counts (NaN fails both comparisons).
+        if (value && *value >= 0 && *value <= double(std::numeric_limits<quint32>::max())) {
+            m_lastTimestamp = quint32(*value);
+            m_hasTimestamp = true;
+            return value;
+        }
+    }
+    if (compressedOffset >= 0)
+        return compressedTimestamp(compressedOffset);
+    return std::nullopt;
+}
+
 bool FitMessageDecoder::readData(FitByteReader &reader, int localType, int compressedOffset)
 {
     const Definition &definition = m_definitions[localType];
@@ -213,22 +232,7 @@ bool FitMessageDecoder::readData(FitByteReader &reader, int localType, int compr
     }
     const uchar *at = reader.take(definition.size);
 
-    std::optional<double> timestamp;
-    if (definition.timestampOffset >= 0) {
-        timestamp = FitBaseType::read(definition.timestampType, at + definition.timestampOffset,
-                                      definition.bigEndian);
-        // A definition may give the timestamp any base type: only a value that a 32-bit
-        // timestamp can hold counts (NaN fails both comparisons).
-        if (timestamp &&
-            !(*timestamp >= 0 && *timestamp <= double(std::numeric_limits<quint32>::max())))
-            timestamp.reset();
-        if (timestamp) {
-            m_lastTimestamp = quint32(*timestamp);
-            m_hasTimestamp = true;
-        }
-    }
-    if (!timestamp && compressedOffset >= 0)
-        timestamp = compressedTimestamp(compressedOffset);
+    const std::optional<double> timestamp = messageTimestamp(definition, at, compressedOffset);
     if (!definition.kept)
         return true;
 

@@ -55,6 +55,11 @@ private:
     // compressedOffset is the five-bit time offset of a compressed-timestamp header, or -1.
     bool readData(FitByteReader &reader, int localType, int compressedOffset);
     void readField(const FieldPlan &plan, const uchar *at, bool bigEndian, FitMessage &message);
+    // The time of a data message: its timestamp field when that holds a 32-bit timestamp (which
+    // then becomes the base of later compressed timestamps), otherwise its compressed
+    // timestamp if it has one.
+    std::optional<double> messageTimestamp(const Definition &definition, const uchar *at,
+                                           int compressedOffset);
     std::optional<double> compressedTimestamp(int offset);
     void keep(FitMessage &&message);
     void warn(const QString &text);
