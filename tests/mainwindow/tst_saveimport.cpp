@@ -747,9 +747,11 @@ void TestSaveImport::finishDuringADownloadIsReportedAfterIt()
                      {{utc(9, 6), 600, QString(), QStringLiteral("slow")}}));
     m_service->setSlowDelay(1500);
     m_service->setAuthenticateFault(SimWebService::Fault::SlowAnswer);
-    driver().otherDialog = [](QWidget *dialog) {
+    // Cancelled only once the service holds the log-in: a cancel that comes first stops the run
+    // before it logs in, which is another case.
+    driver().otherDialog = [this](QWidget *dialog) {
         auto *progress = qobject_cast<CUploadProgressDialog *>(dialog);
-        if (!progress)
+        if (!progress || m_service->requests().isEmpty())
             return false;
         progress->findChild<QPushButton *>()->click();
         return true;
