@@ -13,6 +13,10 @@
 
 #include <csignal>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 using Step = UploadPassObserver::Step;
@@ -48,9 +52,7 @@ private:
     int m_left;
 };
 
-} // namespace
-
-int main(int argc, char *argv[])
+int runPass(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     ProgramIdentity::apply();
@@ -81,4 +83,21 @@ int main(int argc, char *argv[])
     worker.start();
     worker.wait();
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const int status = runPass(argc, argv);
+#ifdef __SANITIZE_ADDRESS__
+    // The worker's thread may still be ending: wait() returns once its run() is over, and the
+    // thread frees the state OpenSSL keeps for it (random generators, error queue) only after
+    // that, from a thread-specific key's destructor. Exiting runs OpenSSL's own clean-up, which
+    // deletes that key, so a thread that gets there later never frees its state, and the
+    // exit-time leak check reports it. Checked now, that state is still reachable from the
+    // thread or already freed, while everything this pass created is gone.
+    __lsan_do_leak_check();
+#endif
+    return status;
 }
