@@ -51,6 +51,18 @@ enum Slot : int {
 constexpr int Count = 12;
 } // namespace FitField
 
+// `value` when it is a whole number from `minimum` to `maximum` (both well within 2^53). A
+// definition may give a field any base type, so a value read from a file can be fractional or
+// far outside what the field means, and converting such a value to an integer is undefined.
+inline std::optional<qint64> fitWholeNumber(std::optional<double> value, qint64 minimum,
+                                            qint64 maximum)
+{
+    if (!value || !(*value >= double(minimum) && *value <= double(maximum)) ||
+        std::trunc(*value) != *value)
+        return std::nullopt;
+    return qint64(*value);
+}
+
 class FitMessage
 {
 public:
@@ -69,6 +81,11 @@ public:
     std::optional<double> value(FitField::Slot slot) const
     {
         return has(slot) ? std::optional<double>(m_values[slot]) : std::nullopt;
+    }
+    // The value in `slot` when it is a whole number from `minimum` to `maximum`.
+    std::optional<qint64> whole(FitField::Slot slot, qint64 minimum, qint64 maximum) const
+    {
+        return fitWholeNumber(value(slot), minimum, maximum);
     }
     void set(FitField::Slot slot, double value) { m_values[slot] = value; }
 

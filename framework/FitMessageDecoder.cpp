@@ -306,9 +306,10 @@ void FitMessageDecoder::keep(FitMessage &&message)
     case FitProfile::FieldDescription: {
         FitFieldDescription description;
         description.developerDataIndex =
-            int(message.value(FitField::DeveloperDataIndex).value_or(-1));
-        description.fieldNumber = int(message.value(FitField::FieldDefinitionNumber).value_or(-1));
-        description.baseType = int(message.value(FitField::BaseTypeId).value_or(-1));
+            int(message.whole(FitField::DeveloperDataIndex, 0, 0xFF).value_or(-1));
+        description.fieldNumber =
+            int(message.whole(FitField::FieldDefinitionNumber, 0, 0xFF).value_or(-1));
+        description.baseType = int(message.whole(FitField::BaseTypeId, 0, 0xFF).value_or(-1));
         description.name = m_fieldName;
         m_describedFields.insert(description.developerDataIndex * 256 + description.fieldNumber);
         qCDebug(lcFit) << "developer field" << description.name << "number"

@@ -5,6 +5,7 @@
 #include "FitProfile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace {
@@ -46,8 +47,8 @@ constexpr ManufacturerName Manufacturers[] = {
 // When a lap began: its start time, else its end less its length, else its end.
 std::optional<double> lapStart(const FitMessage &lap)
 {
-    if (const auto start = lap.value(FitField::StartTime))
-        return start;
+    if (const auto start = lap.whole(FitField::StartTime, 0, 0xFFFFFFFF))
+        return double(*start);
     const auto end = lap.value(FitField::Timestamp);
     const auto elapsed = lap.value(FitField::TotalElapsedTime);
     if (end && elapsed)
@@ -60,7 +61,7 @@ std::optional<int> timerEventType(const FitMessage &event)
 {
     if (event.value(FitField::Event) != std::optional<double>(FitProfile::EventTimer))
         return std::nullopt;
-    switch (int(event.value(FitField::EventType).value_or(-1))) {
+    switch (event.whole(FitField::EventType, 0, 0xFF).value_or(-1)) {
     case FitProfile::EventTypeStart:
         return int(CSdxEvent::Start);
     case FitProfile::EventTypeStop:
@@ -166,7 +167,8 @@ void FitWorkoutMapper::planSessions()
         // A session without its start time starts at its end less its length; one without its
         // length lasts from its start to its end.
         const auto end = session.value(FitField::Timestamp);
-        const auto start = session.value(FitField::StartTime);
+        // Like a timestamp, a start time counts only when a 32-bit timestamp can hold it.
+        const auto start = session.whole(FitField::StartTime, 0, 0xFFFFFFFF);
         if (start)
             part.sessionStart = *start;
         else if (end)
@@ -252,12 +254,12 @@ std::unique_ptr<CSdxWorkout> FitWorkoutMapper::build(const Part &part) const
     const auto fileId = std::find_if(m_activity.fileIds.begin(), m_activity.fileIds.end(),
                                      [&](const FitMessage &id) { return id.file() == part.file; });
     if (fileId != m_activity.fileIds.end()) {
-        if (const auto serial = fileId->value(FitField::SerialNumber))
-            device->setId(QString::number(quint64(*serial)));
-        if (const auto manufacturer = fileId->value(FitField::Manufacturer))
+        if (const auto serial = fileId->whole(FitField::SerialNumber, 0, 0xFFFFFFFF))
+            device->setId(QString::number(*serial));
+        if (const auto manufacturer = fileId->whole(FitField::Manufacturer, 0, 0xFFFF))
             device->setMake(manufacturerName(int(*manufacturer)));
-        if (const auto product = fileId->value(FitField::Product))
-            device->setModel(QString::number(quint64(*product)));
+        if (const auto product = fileId->whole(FitField::Product, 0, 0xFFFF))
+            device->setModel(QString::number(*product));
     }
     workout->setDevice(device);
 
@@ -281,7 +283,7 @@ std::unique_ptr<CSdxWorkout> FitWorkoutMapper::build(const Part &part) const
 
 QString FitWorkoutMapper::sportName(std::optional<double> sport, std::optional<double> subSport)
 {
-    switch (int(sport.value_or(-1))) {
+    switch (fitWholeNumber(sport, 0, 0xFF).value_or(-1)) {
     case SportRunning:
         return QStringLiteral("Run");
     case SportCycling:
@@ -332,6 +334,10 @@ std::optional<int> FitWorkoutMapper::manufacturerNumber(const QString &name)
 
 QDateTime FitWorkoutMapper::localTime(double fitSeconds)
 {
-    const qint64 msecs = qRound64((double(FitProfile::EpochUnixSeconds) + fitSeconds) * 1000.0);
-    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC).toLocalTime();
+    const double msecs = (double(FitProfile::EpochUnixSeconds) + fitSeconds) * 1000.0;
+    // Lengths of any base type can move a start out of every calendar; no time is better than
+    // an undefined conversion.
+    if (!(std::abs(msecs) < 1e18))
+        return QDateTime();
+    return QDateTime::fromMSecsSinceEpoch(qRound64(msecs), Qt::UTC).toLocalTime();
 }

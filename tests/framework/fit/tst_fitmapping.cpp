@@ -416,6 +416,10 @@ void TestFitMapping::sports_data()
     QTest::newRow("transition") << 3.0 << none << "Other";
     QTest::newRow("walking") << 11.0 << none << "Other";
     QTest::newRow("no sport") << none << none << "Other";
+    // A definition may give the field any base type.
+    QTest::newRow("fractional sport") << 1.5 << none << "Other";
+    QTest::newRow("sport no integer holds") << 1.8e16 << none << "Other";
+    QTest::newRow("negative sport") << -1e300 << none << "Other";
 }
 
 void TestFitMapping::sports()
@@ -450,6 +454,11 @@ void TestFitMapping::devices_data()
                                  << QStringList{QStringLiteral(""),
                                                 QStringLiteral("Manufacturer 307"),
                                                 QStringLiteral("22")};
+    QTest::newRow("values no field of the kind holds")
+        << Values{{FitField::Manufacturer, 1e30},
+                  {FitField::Product, -5},
+                  {FitField::SerialNumber, 2.5}}
+        << QStringList{QStringLiteral(""), QStringLiteral(""), QStringLiteral("")};
     QTest::newRow("nothing known")
         << Values{} << QStringList{QStringLiteral(""), QStringLiteral(""), QStringLiteral("")};
 }
