@@ -3,7 +3,10 @@
 # sanitizers) and runs each for a while, as many at once as there are cores: every target, or
 # the ones named.
 #
-#   tools/fuzz.sh [-t SECONDS] [TARGET...]     (30 seconds a target unless told)
+#   tools/fuzz.sh [-t SECONDS] [-s SEED] [TARGET...]     (30 seconds a target unless told)
+#
+# A fixed SEED makes libFuzzer try the same inputs in the same order on every run, so that a
+# commit that passes keeps passing (CI uses one); without it each run searches anew.
 #
 # Each run starts from the committed seeds in fuzz/corpus/<target> and the inputs kept under
 # tests/fuzz/<target>; what it finds new goes to build-fuzz/corpus/<target>, never into the
@@ -14,10 +17,14 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-fuzz
 seconds=30
-if [[ "${1:-}" == "-t" ]]; then
-    seconds=$2
+seed=()
+while [[ "${1:-}" == -t || "${1:-}" == -s ]]; do
+    case $1 in
+    -t) seconds=$2 ;;
+    -s) seed=(-seed="$2") ;;
+    esac
     shift 2
-fi
+done
 
 "$root/tools/install-deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DLOGBRIDGE_FUZZ=ON \
@@ -43,7 +50,7 @@ run_target() {
         corpora+=("$root/../shared/fixtures/fit")
     fi
     local status=0
-    "$build/bin/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    "$build/bin/fuzz_$target" -max_total_time="$seconds" "${seed[@]}" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$artifacts/" "${corpora[@]}" \
         >"$build/logs/$target.log" 2>&1 || status=$?
     echo "$status" >"$build/logs/$target.status"
@@ -73,6 +80,13 @@ for target in "${targets[@]}"; do
     if [[ $status -ne 0 ]]; then
         failed+=("$target")
         tail -n 40 "$log" >&2
+        # On a machine that is thrown away afterwards (CI) the log is all that remains of the
+        # input, so it carries the input itself: `base64 -d` gives the file back.
+        for input in "$build/artifacts/$target"/*; do
+            [[ -f "$input" && $(stat -c %s "$input") -le 262144 ]] || continue
+            echo "Input $(basename "$input") as base64:" >&2
+            base64 -w 100 "$input" >&2
+        done
     fi
 done
 if [[ ${#failed[@]} -gt 0 ]]; then
