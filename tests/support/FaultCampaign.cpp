@@ -2,6 +2,7 @@
 #include "FaultCampaign.h"
 
 #include "ProgressRecorder.h"
+#include "SimulatedUnitChoice.h"
 
 #include "CLogbridgeWorkout.h"
 #include "CPacket.h"
@@ -292,13 +293,6 @@ QString CampaignFixture::eraseUnder(const FaultPoint &point,
     logConversationSteps(stepLog);
     const FaultOutcome outcome = erase();
     return eraseProblem(outcome, point, readConversationSteps(stepLog));
-}
-
-void clearSimulatedUnit()
-{
-    for (const char *name : {"LOGBRIDGE_SIM_MODEL", "LOGBRIDGE_SIM_OPTIONS", "LOGBRIDGE_SIM_FAULTS",
-                             "LOGBRIDGE_SIM_SCENARIO"})
-        qunsetenv(name);
 }
 
 } // namespace testsupport

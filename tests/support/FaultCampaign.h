@@ -154,10 +154,6 @@ private:
     QTemporaryDir m_folder;
 };
 
-// Stops the simulator playing the unit that tests chose through LOGBRIDGE_SIM_MODEL and its
-// options, faults and scenario.
-void clearSimulatedUnit();
-
 // Adds a row to the running data function for every fault point of `steps`, named
 // "<prefix>, <point>" (the point alone when the prefix is empty), holding `columns` and then
 // the point.

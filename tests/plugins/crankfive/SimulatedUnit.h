@@ -2,6 +2,8 @@
 // link, plug-in and window tests.
 #pragma once
 
+#include "SimulatedUnitChoice.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,18 +16,7 @@ inline const QString SimulatedPortName = QStringLiteral("Simulated SRM PowerCont
 // Options and faults as LOGBRIDGE_SIM_OPTIONS and LOGBRIDGE_SIM_FAULTS take them.
 inline void configureUnit(const QString &options, const QString &faults = QString())
 {
-    qputenv("LOGBRIDGE_SIM_MODEL", "crankfive");
-    qputenv("LOGBRIDGE_SIM_OPTIONS", options.toUtf8());
-    qputenv("LOGBRIDGE_SIM_FAULTS", faults.toUtf8());
-    qunsetenv("LOGBRIDGE_SIM_SCENARIO");
-}
-
-inline void clearUnit()
-{
-    qunsetenv("LOGBRIDGE_SIM_MODEL");
-    qunsetenv("LOGBRIDGE_SIM_OPTIONS");
-    qunsetenv("LOGBRIDGE_SIM_FAULTS");
-    qunsetenv("LOGBRIDGE_SIM_SCENARIO");
+    testsupport::chooseSimulatedUnit("crankfive", options, faults);
 }
 
 } // namespace crankfive::test

@@ -66,7 +66,7 @@ void TestCrankfiveFaults::initTestCase()
 void TestCrankfiveFaults::cleanup()
 {
     logConversationSteps(QString());
-    clearUnit();
+    testsupport::clearSimulatedUnit();
 }
 
 void TestCrankfiveFaults::downloadUnderFault_data()

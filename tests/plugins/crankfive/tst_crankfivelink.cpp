@@ -86,7 +86,7 @@ void TestCrankfiveLink::initTestCase()
 
 void TestCrankfiveLink::cleanup()
 {
-    clearUnit();
+    testsupport::clearSimulatedUnit();
 }
 
 BlockDownload TestCrankfiveLink::download(Framework::PacketList &packets,

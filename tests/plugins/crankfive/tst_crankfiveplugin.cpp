@@ -142,7 +142,7 @@ void TestCrankfivePlugin::init()
 
 void TestCrankfivePlugin::cleanup()
 {
-    clearUnit();
+    testsupport::clearSimulatedUnit();
     m_folder.reset();
 }
 

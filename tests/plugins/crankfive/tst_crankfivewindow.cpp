@@ -97,7 +97,7 @@ void TestCrankfiveWindow::cleanup()
     m_pty.reset();
     m_gapMinutes.clear();
     m_gapTitles.clear();
-    clearUnit();
+    testsupport::clearSimulatedUnit();
 }
 
 QString TestCrankfiveWindow::startUnit(const QString &options, const QString &faults)

@@ -52,7 +52,7 @@ void TestSrm6Faults::initTestCase()
 void TestSrm6Faults::cleanup()
 {
     logConversationSteps(QString());
-    clearUnit();
+    testsupport::clearSimulatedUnit();
 }
 
 void TestSrm6Faults::downloadUnderFault_data()

@@ -74,7 +74,7 @@ class TestSrm6Link : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { clearUnit(); }
+    void cleanup() { testsupport::clearSimulatedUnit(); }
 
     void downloadsEveryTrainingFile();
     void resultCodes_data();

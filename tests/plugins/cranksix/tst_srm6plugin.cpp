@@ -142,7 +142,7 @@ void TestSrm6Plugin::init()
 void TestSrm6Plugin::cleanup()
 {
     m_folder.reset();
-    clearUnit();
+    testsupport::clearSimulatedUnit();
 }
 
 bool TestSrm6Plugin::download(int id, Workouts &workouts, ProgressRecorder &recorder)

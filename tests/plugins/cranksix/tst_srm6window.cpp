@@ -63,7 +63,7 @@ void TestSrm6Window::init()
 void TestSrm6Window::cleanup()
 {
     m_fixture.endTest();
-    clearUnit();
+    testsupport::clearSimulatedUnit();
 }
 
 QStringList TestSrm6Window::boxes()

@@ -2,6 +2,8 @@
 // port leads to, for the link and plug-in tests.
 #pragma once
 
+#include "SimulatedUnitChoice.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -15,17 +17,7 @@ inline const QString SimulatedPortName = QStringLiteral("Simulated HubMeter head
 // Options and faults as LOGBRIDGE_SIM_OPTIONS and LOGBRIDGE_SIM_FAULTS take them.
 inline void configureUnit(const QString &options, const QString &faults = QString())
 {
-    qputenv("LOGBRIDGE_SIM_MODEL", "hubmeter");
-    qputenv("LOGBRIDGE_SIM_OPTIONS", options.toUtf8());
-    qputenv("LOGBRIDGE_SIM_FAULTS", faults.toUtf8());
-}
-
-inline void clearUnit()
-{
-    qunsetenv("LOGBRIDGE_SIM_MODEL");
-    qunsetenv("LOGBRIDGE_SIM_OPTIONS");
-    qunsetenv("LOGBRIDGE_SIM_FAULTS");
-    qunsetenv("LOGBRIDGE_SIM_SCENARIO");
+    testsupport::chooseSimulatedUnit("hubmeter", options, faults);
 }
 
 } // namespace hubmeter::test

@@ -64,7 +64,7 @@ void TestHubMeterFaults::initTestCase()
 void TestHubMeterFaults::cleanup()
 {
     logConversationSteps(QString());
-    clearUnit();
+    testsupport::clearSimulatedUnit();
 }
 
 void TestHubMeterFaults::downloadUnderFault_data()

@@ -157,7 +157,7 @@ void TestHubMeterLink::init()
 void TestHubMeterLink::cleanup()
 {
     m_log.reset();
-    clearUnit();
+    testsupport::clearSimulatedUnit();
 }
 
 void TestHubMeterLink::addTransports(const char *tag)

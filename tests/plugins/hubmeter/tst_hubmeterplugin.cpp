@@ -170,7 +170,7 @@ void TestHubMeterPlugin::cleanup()
 {
     m_log.reset();
     m_folder.reset();
-    clearUnit();
+    testsupport::clearSimulatedUnit();
 }
 
 bool TestHubMeterPlugin::download(int id, const QString &port, Workouts &workouts,

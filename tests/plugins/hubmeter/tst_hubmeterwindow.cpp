@@ -104,7 +104,7 @@ void TestHubMeterWindow::cleanup()
     m_fixture.endTest();
     m_gapMinutes.clear();
     m_gapLabels.clear();
-    clearUnit();
+    testsupport::clearSimulatedUnit();
 }
 
 bool TestHubMeterWindow::chooseHubMeter(CMainWindowImpl &window, const QString &port)

@@ -2,6 +2,8 @@
 // and window tests.
 #pragma once
 
+#include "SimulatedUnitChoice.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -12,17 +14,7 @@ namespace joule::test {
 inline void configureUnit(const QByteArray &model, const QString &options = QString(),
                           const QString &faults = QString())
 {
-    qputenv("LOGBRIDGE_SIM_MODEL", model);
-    qputenv("LOGBRIDGE_SIM_OPTIONS", options.toUtf8());
-    qputenv("LOGBRIDGE_SIM_FAULTS", faults.toUtf8());
-}
-
-inline void clearUnit()
-{
-    qunsetenv("LOGBRIDGE_SIM_MODEL");
-    qunsetenv("LOGBRIDGE_SIM_OPTIONS");
-    qunsetenv("LOGBRIDGE_SIM_FAULTS");
-    qunsetenv("LOGBRIDGE_SIM_SCENARIO");
+    testsupport::chooseSimulatedUnit(model, options, faults);
 }
 
 } // namespace joule::test

@@ -67,7 +67,7 @@ void TestJouleFaults::cleanup()
 {
     m_driver.reset();
     logConversationSteps(QString());
-    clearUnit();
+    testsupport::clearSimulatedUnit();
 }
 
 void TestJouleFaults::answerDialogs()

@@ -115,7 +115,7 @@ void TestJouleLink::cleanup()
     m_link.reset();
     m_port.reset();
     m_log.reset();
-    clearUnit();
+    testsupport::clearSimulatedUnit();
 }
 
 bool TestJouleLink::open(const QByteArray &model, const QString &options, const QString &faults)

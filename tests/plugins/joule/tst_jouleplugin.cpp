@@ -157,7 +157,7 @@ void TestJoulePlugin::cleanup()
     m_driver.reset();
     m_log.reset();
     m_folder.reset();
-    clearUnit();
+    testsupport::clearSimulatedUnit();
 }
 
 bool TestJoulePlugin::download(int id, Workouts &workouts, ProgressRecorder &recorder,

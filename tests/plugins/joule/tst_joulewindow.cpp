@@ -79,7 +79,7 @@ void TestJouleWindow::init()
 void TestJouleWindow::cleanup()
 {
     m_fixture.endTest();
-    clearUnit();
+    testsupport::clearSimulatedUnit();
 }
 
 QStringList TestJouleWindow::boxes()
