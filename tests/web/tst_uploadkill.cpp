@@ -10,6 +10,7 @@
 #include "TestFiles.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
@@ -25,6 +26,8 @@ using testsupport::writeFile;
 namespace {
 
 constexpr int FileCount = 3;
+// Far above a pass's few seconds, under the test function's time limit.
+constexpr int PassTimeoutMs = 120000;
 // The kill that comes from outside: the service holds the file and has not answered yet.
 const QString ServiceHasFile = QStringLiteral("service-has-file");
 
@@ -137,9 +140,20 @@ bool TestUploadKill::runPass(const QString &step, int occurrence)
     pass.start(QStringLiteral(UPLOAD_PASS), arguments);
     if (!pass.waitForStarted())
         return false;
-    // The service answers on this thread: keep it turning while the pass runs.
-    while (!pass.waitForFinished(5))
+    // The service answers on this thread: keep it turning while the pass runs. The pass's end
+    // may be noticed by the event loop as well as by the wait, so only the state says when it is
+    // over; a wait that returned false cannot tell a pass still running from one already ended.
+    const QDeadlineTimer deadline(PassTimeoutMs);
+    while (pass.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        pass.waitForFinished(5);
         QCoreApplication::processEvents();
+    }
+    if (pass.state() != QProcess::NotRunning) {
+        qWarning("upload_pass did not end within %d ms", PassTimeoutMs);
+        pass.kill();
+        pass.waitForFinished();
+        return false;
+    }
     QCoreApplication::processEvents();
     disconnect(m_service.get(), &SimWebService::uploadReceived, &pass, nullptr);
     if (step.isEmpty())
