@@ -44,11 +44,19 @@ constexpr ManufacturerName Manufacturers[] = {
     {255, "Development"},
 };
 
+// A session's or lap's start time. Like a timestamp, it counts only when a 32-bit timestamp can
+// hold it.
+std::optional<double> startTime(const FitMessage &message)
+{
+    const auto start = message.whole(FitField::StartTime, 0, 0xFFFFFFFF);
+    return start ? std::optional<double>(double(*start)) : std::nullopt;
+}
+
 // When a lap began: its start time, else its end less its length, else its end.
 std::optional<double> lapStart(const FitMessage &lap)
 {
-    if (const auto start = lap.whole(FitField::StartTime, 0, 0xFFFFFFFF))
-        return double(*start);
+    if (const auto start = startTime(lap))
+        return start;
     const auto end = lap.value(FitField::Timestamp);
     const auto elapsed = lap.value(FitField::TotalElapsedTime);
     if (end && elapsed)
@@ -167,8 +175,7 @@ void FitWorkoutMapper::planSessions()
         // A session without its start time starts at its end less its length; one without its
         // length lasts from its start to its end.
         const auto end = session.value(FitField::Timestamp);
-        // Like a timestamp, a start time counts only when a 32-bit timestamp can hold it.
-        const auto start = session.whole(FitField::StartTime, 0, 0xFFFFFFFF);
+        const auto start = startTime(session);
         if (start)
             part.sessionStart = *start;
         else if (end)
