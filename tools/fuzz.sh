@@ -50,8 +50,10 @@ run_target() {
         corpora+=("$root/../shared/fixtures/fit")
     fi
     local status=0
-    "$build/bin/fuzz_$target" -max_total_time="$seconds" "${seed[@]}" -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=1 -artifact_prefix="$artifacts/" "${corpora[@]}" \
+    # Dated a second early: file times are coarser than the gap to an input that fails at once.
+    touch -d "@$(($(date +%s) - 1))" "$build/logs/$target.start"
+    "$build/bin/fuzz_$target" -max_total_time="$seconds" "${seed[@]}" -timeout=10 \
+        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/" "${corpora[@]}" \
         >"$build/logs/$target.log" 2>&1 || status=$?
     echo "$status" >"$build/logs/$target.status"
 }
@@ -75,15 +77,16 @@ for target in "${targets[@]}"; do
     status=$(cat "$build/logs/$target.status" 2>/dev/null || echo 1)
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
-    coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | sed 's/cov: //')
+    coverage=$(sed -n 's/.*cov: \([0-9]*\).*/\1/p' "$log" | tail -1)
     printf '%-18s %12s %10s %8s\n' "$target" "${runs:-?}" "${speed:-?}" "${coverage:-?}"
     if [[ $status -ne 0 ]]; then
         failed+=("$target")
         tail -n 40 "$log" >&2
         # On a machine that is thrown away afterwards (CI) the log is all that remains of the
-        # input, so it carries the input itself: `base64 -d` gives the file back.
-        for input in "$build/artifacts/$target"/*; do
-            [[ -f "$input" && $(stat -c %s "$input") -le 262144 ]] || continue
+        # input, so it carries the input itself: `base64 -d` gives the file back. Inputs kept
+        # from earlier runs stay in the folder but are not this failure's.
+        find "$build/artifacts/$target" -type f -newer "$build/logs/$target.start" \
+            -size -257k -print0 | while IFS= read -r -d '' input; do
             echo "Input $(basename "$input") as base64:" >&2
             base64 -w 100 "$input" >&2
         done
