@@ -4,7 +4,6 @@
 
 #include "SimulatedUnitChoice.h"
 
-#include <QByteArray>
 #include <QString>
 
 namespace crankfive::test {

@@ -4,9 +4,7 @@
 
 #include "SimulatedUnitChoice.h"
 
-#include <QByteArray>
 #include <QString>
-#include <QtGlobal>
 
 namespace hubmeter::test {
 
